@@ -1,19 +1,24 @@
 // Values typed into a field that writes to the drive, as the one checker
 // reads them. An input: a byte choosing the object's decimals (0 to 11, or
-// 309 when it is 255), a byte choosing its limits (low seven bits: an entry
-// of the table below; the high bit: the value divides), then the text in
-// UTF-8. A value taken is finite, whole, within the limits, never minus zero
-// and never 0 for a divisor; it is the number typed, with no decimal beyond
-// the object's dropped, and shown again it reads back as itself. A refusal
-// says why and names no empty text; the same text gives the same answer.
+// 309 when it is 255), a byte choosing its limits (low six bits: an entry of
+// the table below) and the reading (the high bit: the number the text begins
+// with; with it, bit 6: its fraction kept), then the text in UTF-8. A value
+// taken is finite, within the limits (rounded, where a fraction is kept) and
+// never minus zero. Read as a whole it is whole, the number typed, with no
+// decimal beyond the object's dropped, and shown again it reads back as
+// itself; read by its beginning it is the number the text begins with, and
+// no decimal comma or "0x" follows that number. A refusal says why and names
+// no empty text; the same text gives the same answer.
 #include "core/AppState.h"
 #include "params/TypedValue.h"
 #include "support/FuzzCheck.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cmath>
+#include <cstdlib>
 
 using qoma::fuzz::check;
 using namespace qoma::gui;
@@ -59,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     TypedValueRule rule;
     rule.decimals = data[0] == 255 ? 309 : data[0] % 12;
-    const Limits& limits = kLimits[(data[1] & 0x7F) % std::size(kLimits)];
+    const Limits& limits = kLimits[(data[1] & 0x3F) % std::size(kLimits)];
     rule.minimum = limits.minimum;
     rule.maximum = limits.maximum;
-    rule.divisor = (data[1] & 0x80) != 0;
+    rule.leadingNumber = (data[1] & 0x80) != 0;
+    rule.keepFraction = rule.leadingNumber && (data[1] & 0x40) != 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
 
     const TypedValueCheck first = checkTypedValue(*app, text, rule);
@@ -76,10 +82,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double value = *first.value;
     check(first.refusal.isEmpty(), "a value taken with a refusal");
     check(std::isfinite(value), "a value taken that is no number");
-    check(value == std::nearbyint(value), "a device value taken with a fraction");
-    check(value >= rule.minimum && value <= rule.maximum, "a value taken beyond the limits");
     check(!(value == 0 && std::signbit(value)), "minus zero taken");
-    check(!(rule.divisor && value == 0), "0 taken for a divisor");
+    const double written = std::nearbyint(value);
+    check(written >= rule.minimum && written <= rule.maximum, "a value taken beyond the limits");
+    if (!rule.keepFraction) check(value == written, "a device value taken with a fraction");
+
+    if (rule.leadingNumber) {
+        // As the number reading sees the text: no white space in front, no
+        // blanks, tabs or line feeds anywhere.
+        QString seen = text.trimmed();
+        seen.removeIf([](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; });
+        if (seen.startsWith(u"&h", Qt::CaseInsensitive)) return 0;
+        static const QRegularExpression kNumber(QStringLiteral("^[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
+        const QRegularExpressionMatch match = kNumber.match(seen);
+        double number = 0;
+        if (match.hasMatch()) {
+            // The program's locale is never set here: strtod reads a point.
+            number = std::strtod(match.captured(0).toLatin1().constData(), nullptr);
+            const QStringView after = QStringView(seen).mid(match.capturedEnd(0));
+            check(!(after.size() >= 2 && after[0] == u',' && after[1] >= u'0' && after[1] <= u'9'),
+                  "a number taken before a decimal comma");
+        }
+        check(!QRegularExpression(QStringLiteral("^[-+]?0[xX][0-9a-fA-F]")).match(seen).hasMatch(),
+              "a number taken before a 0x prefix");
+        const double expected = rule.keepFraction ? number : std::nearbyint(number);
+        check(std::fabs(expected - value) <= 1e-12 * std::max(1.0, std::fabs(value)),
+              "a value that is not the number the text begins with");
+        return 0;
+    }
 
     // The number typed: no decimal beyond the object's, and its value.
     QString typed = text.trimmed();

@@ -243,14 +243,17 @@ void ObjAccessLogic::SchreibenButton_Click()
     Util::registerToObject(lAktModbusAdr, index, subindex);
     if (index == 0 || subindex == 0) return;
     setDatentyp(lAktModbusAdr);
-    // The typed text is handed on as the number it stands for in the object's
-    // data type ("0x" digits read by that type, so 0xFFFF is -1 for an INT16
-    // object). A text that is no whole number, or one the type cannot hold,
-    // is not sent: passed as it stands it would reach the drive as another
-    // number than the one typed ("12abc" as 12, "70000" cut to a word), which
-    // is corrupted data. The refusal is reported where the link reports a
-    // refused write, and the window shows a failed write.
-    const TypedValueCheck check = checkTypedValue(app_, state_.value, dataTypeRule(sDatentyp));
+    // The typed text is handed on as the number the link reads in it: the
+    // number it begins with, rounded halves to the even neighbour, no number
+    // 0; "0x" digits read by the object's data type (0xFFFF is -1 for an
+    // INT16 object). Not sent: a text the link would read as another number
+    // than the one typed ("1,5" as 1, "-0x10" as 0), or a value the type
+    // cannot hold ("70000" cut to a word, corrupted data). The refusal is
+    // reported where the link reports a refused write, and the window shows
+    // a failed write.
+    TypedValueRule rule = dataTypeRule(sDatentyp);
+    rule.leadingNumber = true;
+    const TypedValueCheck check = checkTypedValue(app_, state_.value, rule);
     QString answer;
     if (check.value)
         answer = access_.writeObject(index, subindex, decimalText(*check.value));

@@ -114,22 +114,13 @@ void AutoTuningLogic::entryLeft(Entry entry)
         e.text = QStringLiteral("0");
         return;
     }
-    // A text that is no number its type holds stays in the box, named in the
-    // message; the value that stands is kept, and Run refuses the text again
-    // until it is mended.
-    const auto value = takenEntry(e.name, *p, e.text);
+    // A refused text (one the reading would take for another number, or one
+    // its type cannot hold) stays in the box, named in the message; the value
+    // that stands is kept, and Run refuses the text again until it is mended.
+    const auto value = drive_.takeText(*p, e.text);
     if (!value) return;
     e.field = *value;
     e.text = shownValue(p);
-}
-
-std::optional<double> AutoTuningLogic::takenEntry(const QString& name, parameter& p, const QString& text) const
-{
-    const auto value = drive_.typedValue(name, text);
-    if (!value) return std::nullopt;
-    // Beyond the parameter's limits the value before stays, without a message.
-    if (withinLimits(p, *value)) p.wertUser = *value;
-    return p.wertUser;
 }
 
 void AutoTuningLogic::cbATDir_Click(int index)
@@ -190,7 +181,7 @@ void AutoTuningLogic::buttonATexec_Click()
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const EntryField e = entryField(entries[i]);
         parameter* p = drive_.find(e.name);
-        const auto value = p ? takenEntry(e.name, *p, e.text) : drive_.typedValue(e.name, e.text);
+        const auto value = p ? drive_.takeText(*p, e.text) : drive_.typedValue(e.name, e.text);
         if (!value) return;
         checked[i] = *value;
     }

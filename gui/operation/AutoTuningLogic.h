@@ -77,9 +77,6 @@ private:
         double& field;
     };
     EntryField entryField(Entry entry);
-    // An entry's text taken by its parameter's rule: the value to write, or
-    // none for a text refused with a message.
-    std::optional<double> takenEntry(const QString& name, parameter& p, const QString& text) const;
     void readControllerGroup();
     QString displayText(const parameter* p) const;
 

@@ -53,11 +53,13 @@ void EncoderPositionLogic::Form_Load()
 
 void EncoderPositionLogic::cmdOk_Click()
 {
-    // The one check of typed values: a number, whole, that the object's type
-    // holds; a refusal is told and nothing is written. Taken by its leading
-    // characters, a slip would give the motor another absolute position
-    // (unsafe input). The up-down range is no limit of the typed value.
+    // The number the text begins with, rounded to a whole 32-bit number with
+    // halves to the even neighbour, a text without one 0; refused and told
+    // where that reading would send another number than the one typed, or
+    // one the object's type cannot hold. The up-down range is no limit of the
+    // typed value.
     const auto value = drive_.typedValue(kEncoderPosition, state_.positionText, [](TypedValueRule& rule) {
+        rule.leadingNumber = true;
         rule.minimum = std::max(rule.minimum, kLowest);
         rule.maximum = std::min(rule.maximum, kHighest);
     });

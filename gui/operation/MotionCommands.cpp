@@ -46,9 +46,9 @@ void MotionCommands::continueButton_Click()
 void MotionCommands::startMove(const QString& start, const QString& target)
 {
     // Both values checked before either is sent: a refused one moves nothing.
-    const auto speed = drive_.typedValue(kTravelSpeed, state_.speedText);
+    const auto speed = drive_.boxValue(kTravelSpeed, state_.speedText);
     if (!speed) return;
-    const auto position = drive_.typedValue(start, target);
+    const auto position = drive_.boxValue(start, target);
     if (!position) return;
     // The start is written whether or not the drive took the speed.
     drive_.write(kTravelSpeed, *speed);
@@ -67,7 +67,7 @@ void MotionCommands::AbsMoveButton_Click()
 
 void MotionCommands::SpeedOkButton_Click()
 {
-    if (const auto speed = drive_.typedValue(kTravelSpeed, state_.speedText)) drive_.write(kTravelSpeed, *speed);
+    if (const auto speed = drive_.boxValue(kTravelSpeed, state_.speedText)) drive_.write(kTravelSpeed, *speed);
 }
 
 void MotionCommands::ReferenzfahrtButton_Click()
@@ -79,16 +79,17 @@ void MotionCommands::ReferenzfahrtButton_Click()
 
 void MotionCommands::MasssetzenButton_Click()
 {
-    if (const auto position = drive_.typedValue(kSetPosition, state_.setPositionText))
+    if (const auto position = drive_.boxValue(kSetPosition, state_.setPositionText))
         drive_.write(kSetPosition, *position);
 }
 
 void MotionCommands::GearFaktorOkButton_Click()
 {
-    const auto denominator =
-        drive_.typedValue(kGearDenominator, state_.denominatorText, [](TypedValueRule& rule) { rule.divisor = true; });
+    // No limit of the panel's own: the description's limits and the drive
+    // answer for a denominator of 0, and the link reports a refused write.
+    const auto denominator = drive_.boxValue(kGearDenominator, state_.denominatorText);
     if (!denominator) return;
-    const auto numerator = drive_.typedValue(kGearNumerator, state_.numeratorText);
+    const auto numerator = drive_.boxValue(kGearNumerator, state_.numeratorText);
     if (!numerator) return;
     drive_.write(kGearDenominator, *denominator);
     drive_.write(kGearNumerator, *numerator);

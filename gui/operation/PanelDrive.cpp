@@ -4,6 +4,7 @@
 #include "core/DebugOut.h"
 #include "core/GuiError.h"
 #include "core/services/MainWindowServices.h"
+#include "core/services/MessageService.h"
 #include "core/services/ObjectAccessServices.h"
 #include "params/ParaListe.h"
 
@@ -88,6 +89,27 @@ std::optional<double> PanelDrive::checkedValue(const QString& name, const QStrin
     if (const parameter* p = find(name)) rule = typedValueRule(*p);
     if (adjust) adjust(rule);
     return checkedNumber(text, rule);
+}
+
+std::optional<double> PanelDrive::boxValue(const QString& name, const QString& text) const
+{
+    return typedValue(name, text, [](TypedValueRule& rule) {
+        rule.leadingNumber = true;
+        rule.keepFraction = true;
+    });
+}
+
+std::optional<double> PanelDrive::takeText(parameter& p, const QString& text) const
+{
+    const TypedValueCheck check = checkParameterText(state_, p, text);
+    if (check.value) {
+        p.setUserValue(*check.value);
+    } else if (!check.refusal.isEmpty()) {
+        if (state_.messages)
+            state_.messages->show(MessageIcon::Warning, state_.gAppName, check.refusal, MessageButtons::Ok);
+        return std::nullopt;
+    }
+    return p.wertUser;
 }
 
 void PanelDrive::reportUnknown(const QString& name)

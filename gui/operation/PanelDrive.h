@@ -40,17 +40,24 @@ public:
     void reportUnknown(const QString& name);
     // The text typed for the object of that name, in device units by the
     // object's rule (as it is shown, what its data type holds), narrowed by
-    // adjust; a refusal is told to the user and nothing comes back. Every
-    // typed value of the panel passes it: taken by its leading characters
-    // alone, a slip or a value its type cannot hold would go to the drive as
-    // another number (unsafe input). The object's own limits are not applied:
-    // the few fields that keep them do so themselves.
+    // adjust; a refusal is told to the user and nothing comes back. The
+    // object's own limits are not applied: the few fields that keep them do
+    // so themselves.
     std::optional<double> typedValue(const QString& name, const QString& text,
                                      const std::function<void(TypedValueRule&)>& adjust = {}) const;
     // The same check for a field that puts its own value back on a refusal,
     // naming nothing.
     std::optional<double> checkedValue(const QString& name, const QString& text,
                                        const std::function<void(TypedValueRule&)>& adjust = {}) const;
+    // A command's text box: the number its text begins with, in device
+    // units, a fraction kept for the write to round, a text without one 0;
+    // refused and told where that reading would send another number than the
+    // one typed, or one the object's type cannot hold.
+    std::optional<double> boxValue(const QString& name, const QString& text) const;
+    // The parameter takes the text as its text road reads it: within its
+    // limits as its user value, beyond them the value held stays, unsaid. A
+    // refusal is told and nothing changes; the user value after, else none.
+    std::optional<double> takeText(parameter& p, const QString& text) const;
     AppState& app() const { return state_; }
     ParaListe& list() const { return list_; }
 

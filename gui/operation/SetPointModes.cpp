@@ -110,17 +110,10 @@ void SetPointModes::VelSlider_KeyDown(SliderKey key, bool ctrl, int position)
     setVelSoll(keyRule(position, key, ctrl));
 }
 
-std::optional<double> SetPointModes::typedValue(const QString& text, const QString& object, const QString& unit) const
-{
-    // By the object's own rule (its display mode and decimals, what its type
-    // holds); the unit shown is the range's.
-    return drive_.typedValue(object, text, [&](TypedValueRule& rule) { rule.unit = unit; });
-}
-
 void SetPointModes::okButton_Click()
 {
-    // setVelSoll limits the value to the slider's range.
-    const auto value = typedValue(state_.velocityText, kVelocityStart, state_.velocityUnit);
+    // The number the box begins with; setVelSoll limits it to the slider's range.
+    const auto value = drive_.boxValue(kVelocityStart, state_.velocityText);
     if (value) setVelSoll(*value);
 }
 
@@ -206,13 +199,12 @@ void SetPointModes::vOkButton_Click()
         drive_.reportUnknown(objects->target);
         return;
     }
-    // In the target's display units, as the range is shown. Taken as the
-    // target's text road takes it: beyond the target's limits its user value
-    // stays, and that value is set again; setSollwert limits it to the slider.
-    const auto value = typedValue(state_.setPointText, objects->target, state_.setPointUnit);
+    // The target takes the text as its text road reads it: beyond its limits
+    // its user value stays, and that value is set again; setSollwert limits
+    // it to the slider.
+    const auto value = drive_.takeText(*target, state_.setPointText);
     if (!value) return;
-    if (withinLimits(*target, *value)) target->wertUser = *value;
-    setSollwert(target->wertUser);
+    setSollwert(*value);
 }
 
 void SetPointModes::cmdStart_Click()

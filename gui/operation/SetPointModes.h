@@ -66,10 +66,6 @@ private:
     static int keyRule(int position, SliderKey key, bool ctrl);
     qint64* lastOf(int modeNumber);
     QString displayText(const parameter& p) const;
-    // The typed text in device units, read by the object's rule (what its
-    // type holds; the slider's range is the set-point routine's clamp);
-    // otherwise the user is told why and nothing comes back.
-    std::optional<double> typedValue(const QString& text, const QString& object, const QString& unit) const;
 
     PanelDrive& drive_;
     OperationPanelState& state_;

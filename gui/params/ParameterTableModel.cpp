@@ -3,6 +3,7 @@
 #include "core/AddressTexts.h"
 #include "core/AppState.h"
 #include "core/GuiError.h"
+#include "core/NumberReading.h"
 #include "params/ParaListe.h"
 #include "params/ParameterEvents.h"
 #include "params/TypedValue.h"
@@ -161,11 +162,13 @@ bool ParameterTableModel::setData(const QModelIndex& index, const QVariant& valu
     std::optional<double> taken;
     if (value.typeId() == QMetaType::Double) {
         // A value the check already gave (the value editor's): taken as it is
-        // when it is a whole value its type holds within the parameter's limits.
-        const TypedValueRule rule = typedValueRule(*p);
+        // when its type holds it (rounded, where the parameter's reading keeps
+        // a fraction for the send to round) within the parameter's limits.
+        const TypedValueRule rule = parameterTextRule(*p);
         const double checked = value.toDouble();
-        if (checked >= rule.minimum && checked <= rule.maximum && withinLimits(*p, checked) &&
-            checked == std::floor(checked))
+        const double sent = Util::roundHalfEven(checked);
+        if (sent >= rule.minimum && sent <= rule.maximum && withinLimits(*p, checked) &&
+            (rule.keepFraction || checked == sent))
             taken = checked;
     } else {
         taken = checkParameterText(state_, *p, value.toString()).value;

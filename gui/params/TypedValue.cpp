@@ -22,14 +22,13 @@ constexpr int kNotWholeNumber = 6710;
 constexpr int kOutsideRange = 6711;
 constexpr int kTooManyDecimals = 6712;
 constexpr int kMoreThanOneDecimal = 6732;
-constexpr int kDivisorZero = 6713;
 constexpr int kEmptyField = 6730;
 constexpr int kAllowedRange = 6731;
 constexpr int kNotHexadecimal = 7100;
 constexpr int kNotIpAddress = 7101;
 constexpr int kNoListEntry = 7102;
 
-enum class Refusal { None, Empty, NotOfKind, OutsideRange, DivisorZero };
+enum class Refusal { None, Empty, NotOfKind, OutsideRange };
 
 struct Verdict {
     std::optional<double> value;
@@ -126,21 +125,50 @@ std::pair<double, double> typeRange(const QString& type)
     return {-2147483648.0, 2147483647.0};
 }
 
+// Whether the number reading would take the text as another number than
+// the one it plainly writes: a decimal comma ends the number ("1,5" would
+// send 1 for one and a half), and "0x" in a field that reads no hexadecimal
+// ends it at its 0 ("0x10" would send 0 for sixteen) (plainly wrong result).
+bool readAsAnotherNumber(const QString& text)
+{
+    static const QRegularExpression kDecimalComma(
+        QStringLiteral("^[-+]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][-+]?\\d+)?,\\d"));
+    static const QRegularExpression kHexPrefix(QStringLiteral("^[-+]?0[xX][0-9a-fA-F]"));
+    // As the reading sees it: blanks, tabs and line feeds are no characters.
+    QString seen = text;
+    seen.removeIf([](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; });
+    return kDecimalComma.match(seen).hasMatch() || kHexPrefix.match(seen).hasMatch();
+}
+
+// The number a text begins with. White space of any kind in front is none of
+// the number: the reading skips only blanks, tabs and line feeds, and would
+// take a number after a no-break space or a carriage return as 0 (plainly
+// wrong result).
+Verdict judgeLeadingNumber(const QString& named, const TypedValueRule& rule)
+{
+    std::optional<double> units;
+    if (rule.form == TypedForm::Hexadecimal && named.startsWith(u"0x", Qt::CaseInsensitive)) {
+        units = readHexadecimal(named, rule);
+        if (!units) return {std::nullopt, Refusal::NotOfKind};
+    } else {
+        if (readAsAnotherNumber(named)) return {std::nullopt, Refusal::NotOfKind};
+        // A number beyond the reading's reach is no 0: it lies beyond the range.
+        units = Util::readNumberWithin(named);
+        if (!units) return {std::nullopt, Refusal::OutsideRange};
+        if (!rule.keepFraction) units = Util::roundHalfEven(*units);
+    }
+    // The range of the value the object gets.
+    const double written = Util::roundHalfEven(*units);
+    if (written < rule.minimum || written > rule.maximum) return {std::nullopt, Refusal::OutsideRange};
+    return {*units + 0.0, Refusal::None};
+}
+
 Verdict judge(const QString& text, const TypedValueRule& rule)
 {
     const QString named = text.trimmed();
+    if (rule.leadingNumber) return judgeLeadingNumber(named, rule);
     std::optional<double> units;
-    if (rule.leadingNumber) {
-        // A decimal comma ends the number read, so "1,5" would send 1 for one
-        // and a half: refused, as every other field refuses it (plainly wrong
-        // result).
-        static const QRegularExpression kDecimalComma(QStringLiteral("^\\s*[-+]?(?:\\d+(?:\\.\\d*)?|\\.\\d+),\\d"));
-        if (kDecimalComma.match(text).hasMatch()) return {std::nullopt, Refusal::NotOfKind};
-        // A number beyond the reading's reach is no 0: it lies beyond the range.
-        units = Util::readNumberWithin(text);
-        if (!units) return {std::nullopt, Refusal::OutsideRange};
-        units = Util::roundHalfEven(*units);
-    } else if (named.isEmpty()) {
+    if (named.isEmpty()) {
         return {std::nullopt, Refusal::Empty};
     } else if (rule.form == TypedForm::IpAddress) {
         units = readIpAddress(named, rule);
@@ -157,7 +185,6 @@ Verdict judge(const QString& text, const TypedValueRule& rule)
         if (!units) return {std::nullopt, Refusal::OutsideRange};
     }
     if (*units < rule.minimum || *units > rule.maximum) return {std::nullopt, Refusal::OutsideRange};
-    if (rule.divisor && *units == 0) return {std::nullopt, Refusal::DivisorZero};
     return {*units + 0.0, Refusal::None};
 }
 
@@ -191,6 +218,15 @@ TypedValueRule typedValueRule(const parameter& p)
     rule.word = p.datentyp == QStringView(Util::kUint16) || p.datentyp == QStringView(Util::kInt16);
     if (p.darstmodus == darst::kHex) rule.form = TypedForm::Hexadecimal;
     if (p.darstmodus == darst::kIpAddress) rule.form = TypedForm::IpAddress;
+    return rule;
+}
+
+TypedValueRule parameterTextRule(const parameter& p)
+{
+    TypedValueRule rule = typedValueRule(p);
+    const bool list = p.darstmodus == darst::kValueList || p.darstmodus == darst::kBitList;
+    rule.leadingNumber = rule.form == TypedForm::Number && rule.decimals == 0 && !list;
+    rule.keepFraction = rule.leadingNumber;
     return rule;
 }
 
@@ -234,10 +270,9 @@ TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const 
             refusal = notOfKind() + u' ' + app.str(kAllowedRange).arg(minimum(), maximum());
             break;
         case Refusal::OutsideRange:
-            refusal = app.str(kOutsideRange).arg(named, minimum(), maximum());
-            break;
-        case Refusal::DivisorZero:
-            refusal = app.str(kDivisorZero).arg(named);
+            // An empty text read as 0 beyond the range is named as empty.
+            refusal = named.isEmpty() ? app.str(kEmptyField).arg(minimum(), maximum())
+                                      : app.str(kOutsideRange).arg(named, minimum(), maximum());
             break;
         case Refusal::None:
             break;
@@ -297,16 +332,18 @@ std::optional<double> listValue(const parameter& p, const TypedValueRule& rule, 
 
 std::optional<double> checkedParameterValue(const parameter& p, const QString& text)
 {
-    const TypedValueRule rule = typedValueRule(p);
+    const TypedValueRule rule = parameterTextRule(p);
     QString unknown;
     const std::optional<double> value = isList(p) ? listValue(p, rule, text, unknown) : judge(text, rule).value;
-    if (!value || *value < rule.minimum || *value > rule.maximum || !withinLimits(p, *value)) return std::nullopt;
+    if (!value || !withinLimits(p, *value)) return std::nullopt;
+    // A list's value within what its type holds; the check held a text's to it.
+    if (isList(p) && (*value < rule.minimum || *value > rule.maximum)) return std::nullopt;
     return *value + 0.0;
 }
 
 TypedValueCheck checkParameterText(const AppState& app, const parameter& p, const QString& text)
 {
-    const TypedValueRule rule = typedValueRule(p);
+    const TypedValueRule rule = parameterTextRule(p);
     TypedValueCheck check;
     if (!isList(p)) {
         check = checkTypedValue(app, text, rule);

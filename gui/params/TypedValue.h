@@ -1,13 +1,12 @@
 #pragma once
 // The one check every value typed for the drive passes before anything is
-// sent: a number as a whole (no trailing letters, no empty text; or, where a
-// window reads the number a text begins with, that number), with no more
-// decimals than the object shows, within what its data type holds (or the
-// range a field gives), and never 0 for a value that divides. A refused value
-// is named in a message and nothing comes back, so the caller sends nothing,
-// not even the other values of the same command.
-// A text read leniently instead ("12abc" as 12, "1.5" cut to 1) would send a
-// value the user did not give (unsafe input).
+// sent. A field reads its text as its window reads it: a number as a whole,
+// of its form, with no more decimals than the object shows; or, where the
+// window reads the number a text begins with, that number (text after it
+// ignored, no number giving 0). Either way the value must lie within what the
+// object's data type holds (or the range a field gives). A refused value is
+// named in a message and nothing comes back, so the caller sends nothing, not
+// even the other values of the same command.
 // Every field where a user types a value for the drive, or for what is stored
 // for it, goes through here; nothing reads the typed text a second time.
 // A parameter's own limits (wertMin, wertMax) are no part of the check: only
@@ -36,18 +35,24 @@ struct TypedValueRule {
     double maximum = kNoMaximum;
     // The shown number is the device value divided by 10^decimals.
     qint16 decimals = 0;
-    // The value divides something in the drive: 0 is refused.
-    bool divisor = false;
     QString unit;
     TypedForm form = TypedForm::Number;
     // A 16-bit object: "0x8000" to "0xFFFF" are its negative values when signed.
     bool word = false;
     // The text read as the number it begins with (the program's number
-    // reading rule), rounded to a whole number with halves to the even
-    // neighbour; a text without one, the empty text too, is 0. Only a value
-    // beyond the range, or a decimal comma right after the number, is refused. For the field whose window reads its text
-    // so; every other field takes a number as a whole, of its form.
+    // reading rule, after any white space in front), rounded to a whole
+    // number with halves to the even neighbour; a text without one, the empty
+    // text too, is 0; decimals shown are no part of it (device units). For a
+    // hexadecimal field "0x" and its digits are the object's bits as above.
+    // Refused, beyond a value out of range: a text the reading would take as
+    // another number than the one it plainly writes, a decimal comma right
+    // after the number ("1,5" read as 1) or a "0x" prefix of a decimal field
+    // ("0x10" read as 0).
     bool leadingNumber = false;
+    // With leadingNumber: the number as read, its fraction kept (the write
+    // rounds it, halves to the even neighbour); the range applies to that
+    // rounded value.
+    bool keepFraction = false;
 };
 
 // What a data type holds ("UINT16", "INT16", "UINT32", else signed 32 bits):
@@ -63,6 +68,12 @@ TypedValueRule objectBitsRule(const QString& dataType);
 // A parameter's rule: what its data type holds, the decimals and the form its
 // display mode shows, its unit. Not its own limits.
 TypedValueRule typedValueRule(const parameter& p);
+
+// A parameter's rule as its text road reads a text: a value list, a bit list,
+// an address, a hexadecimal value or a number with the decimals shown as its
+// own rule gives; any other number by the number its text begins with, its
+// fraction kept.
+TypedValueRule parameterTextRule(const parameter& p);
 
 // Whether a value lies within the parameter's own limits, both included.
 bool withinLimits(const parameter& p, double value);
@@ -82,8 +93,8 @@ std::optional<double> typedValue(AppState& app, const QString& text, const Typed
 // The value the check takes, for a caller that names a refusal its own way.
 std::optional<double> checkedNumber(const QString& text, const TypedValueRule& rule);
 
-// A parameter's value from the text given for it by its display mode: typed
-// by its rule, or for a value list an entry's name and for a bit list the
+// A parameter's value from the text given for it by its display mode: read by
+// its text rule, or for a value list an entry's name and for a bit list the
 // names of the bits set, joined by ",". Within the parameter's limits: a
 // value beyond them is no value, with no refusal to show (the value the
 // parameter holds stays, as its text road keeps it).

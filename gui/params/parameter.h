@@ -104,9 +104,10 @@ public:
     // object with bit 15 or higher set (an entry 0x8000 of a UINT16 status
     // word) would show as nothing at all (a plainly wrong result).
     QString getValueAsString() const;
-    // Takes text into the user value through the one typed-value check (a
-    // text it refuses keeps the old value; a text read leniently would become
-    // a value the user did not type: unsafe input). Returns the display text.
+    // Takes text into the user value through the one typed-value check, read
+    // by the display mode (a plain number by the number the text begins
+    // with); a text it refuses, or a value beyond the limits, keeps the old
+    // value. Returns the display text.
     QString setValueAsString(const QString& text);
     // Takes a value the check gave into the user value, telling the list
     // when it changes.

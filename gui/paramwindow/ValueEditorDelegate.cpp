@@ -179,10 +179,10 @@ void ValueEditorDelegate::commitText(QAbstractItemModel* model, const QModelInde
 {
     const parameter* p = logic_.model().parameterAt(index.row());
     if (!p) return;
-    // The typed-value check first: taken by its leading characters, a
-    // slip or a value its type cannot hold would reach the drive as another
-    // number (unsafe input). The checked value is the one stored; the
-    // text is not read again.
+    // Read as the parameter's text road reads it, through the typed-value
+    // check: a text read as another number than the one typed, or a value
+    // its type cannot hold, is refused and named. The checked value is the
+    // one stored; the text is not read again.
     const TypedValueCheck check = checkParameterText(logic_.app(), *p, text);
     if (!check.value) {
         // A value beyond the parameter's limits leaves its value and shows

@@ -592,7 +592,7 @@ void SatzbearbeitungLogic::txtEingabe_Change(const QString& text)
         tParam* field = editor_.gDatenliste.GetDatasatzParam(r, c, record);
         if (!field) return;
         // Each keystroke that passes the check is taken; one that does not
-        // (a half-typed "-" as well) leaves the value as it was.
+        // leaves the value as it was.
         takeTypedCell(r, c, field->param(), text);
         updateParamColor(r, c);
         state_.txtEingabe.back = grid.cell(r, c)->back;

@@ -1,8 +1,8 @@
-// Typed cells pass the one check of typed values (numbers, hexadecimal and
-// address cells alike): a text read by its leading digits alone ("12abc" as
-// 12, a half-typed "-" as 0, "1.5" cut to 1) would put another number into
-// the record and the drive than the one typed (unsafe input). A text the
-// check refuses changes no value, and the cell shows the value held.
+// Typed cells are read as the field parameter's text road reads them
+// (numbers, hexadecimal and address cells alike), through the one check of
+// typed values: a text that reading would take for another number than the
+// one typed, or a value its type cannot hold, changes no value, and the cell
+// shows the value held.
 // A text the check takes is held as the value the check gave: nothing reads
 // the typed text again, so the record, the grid and the drive get that value.
 #include "sequence/SatzbearbeitungLogic.h"

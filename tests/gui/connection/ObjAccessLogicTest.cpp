@@ -121,9 +121,11 @@ TEST_F(ObjAccessLogicTest, ATypedAddressSelectsItsNameOrClearsTheSelection)
     EXPECT_TRUE(logic.state().hex.isEmpty());
 }
 
-// The typed value goes to the object access as the number it stands for in
-// the object's data type, whatever limits the description gives (41.1 is
-// described from -100 to 100); a text that is no such number is not sent,
+// The typed value goes to the object access as the number the link reads in
+// it (the number it begins with, rounded halves to the even neighbour, none
+// as 0; "0x" digits by the object's data type), whatever limits the
+// description gives (41.1 is described from -100 to 100); a text the link
+// would read as another number, or one the type cannot hold, is not sent,
 // and is reported where a refused write is, with no box of the window's own.
 TEST_F(ObjAccessLogicTest, WrittenDigitsAreReadByTheObjectsDataType)
 {
@@ -136,8 +138,10 @@ TEST_F(ObjAccessLogicTest, WrittenDigitsAreReadByTheObjectsDataType)
         const char* typed;
         const char* sent;
     };
-    for (const Case& c : {Case{"10498", "0x8000", "-32768"}, Case{"10498", "123", "123"},
-                          Case{"10498", "\u00A05", "5"}, Case{"7430", "0x8000", "32768"}}) {
+    for (const Case& c :
+         {Case{"10498", "0x8000", "-32768"}, Case{"10498", "123", "123"}, Case{"10498", "\u00A05", "5"},
+          Case{"7430", "0x8000", "32768"}, Case{"10498", "12abc", "12"}, Case{"10498", "-5", "-5"},
+          Case{"10498", "", "0"}, Case{"10498", "abc", "0"}, Case{"10498", "2.5", "2"}, Case{"10498", "3.5", "4"}}) {
         logic.MbAdrTextbox_Change(QString::fromLatin1(c.address));
         logic.setValueText(QString::fromUtf8(c.typed));
         logic.SchreibenButton_Click();
@@ -146,7 +150,7 @@ TEST_F(ObjAccessLogicTest, WrittenDigitsAreReadByTheObjectsDataType)
     }
     EXPECT_TRUE(shell.errors.isEmpty());
     logic.MbAdrTextbox_Change(QStringLiteral("10498"));
-    for (const char* refused : {"12abc", "", "1.5", "32768", "0x10000"}) {
+    for (const char* refused : {"1,5", "-0x10", "32768", "0x10000", "0x"}) {
         SCOPED_TRACE(refused);
         const std::size_t writes = access.writes.size();
         shell.errors.clear();

@@ -323,8 +323,9 @@ TEST_F(IoFixedFormTest, DrawsTheFixedRowsAndForcesByClick)
 
 // Keys typed into channel 0's set value box, then Enter: the number the text
 // begins with goes to the drive, halves to the even neighbour, a text without
-// one as 0; a value the object's 16 bits cannot hold is refused with a
-// message, and nothing is written.
+// one as 0; a text that reading would take for another number (a decimal
+// comma, a "0x") or a value the object's 16 bits cannot hold is refused with
+// a message, and nothing is written.
 TEST_F(IoFixedFormTest, EnterWritesTheNumberTheSetValueBoxBeginsWith)
 {
     ManualPollTimer timer(1000);
@@ -348,7 +349,9 @@ TEST_F(IoFixedFormTest, EnterWritesTheNumberTheSetValueBoxBeginsWith)
         {"", 0},
         {"mV", 0},
         {"-2.5", -2},
-        {"1,5", std::nullopt, " is not a whole number"}, // 1 for one and a half
+        {"1,5", std::nullopt, " is not a whole number"},  // 1 for one and a half
+        {"0x10", std::nullopt, " is not a whole number"}, // 0 for sixteen
+        {"0X10", std::nullopt, " is not a whole number"},
         {"32767.4", 32767},
         {"32768", std::nullopt},
         {"1e999", std::nullopt},

@@ -771,10 +771,11 @@ TEST_F(OperationPanelDriveTest, SlidersFollowTheCtrlKeyRules)
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
-// The auto-tune entries pass the check of typed values: leaving a box with a
-// text that is no number its type holds names it in a message and leaves it
-// there; Run refuses it again and writes nothing, neither the other values
-// nor the start.
+// The auto-tune entries are read as their parameters' text road reads them
+// (the number a text begins with, none as 0): leaving a box with a text that
+// reading would take for another number, or one its type cannot hold, names
+// it in a message and leaves it there; Run refuses it again and writes
+// nothing, neither the other values nor the start.
 TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnything)
 {
     frmOperation& f = *panelForm();
@@ -785,9 +786,9 @@ TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnythi
         const char* message;
     };
     const Case refused[] = {
-        {f.txtATnTol, "4294967296", "outside the range"}, {f.txtATnTol, "abc", "not a whole number"},
-        {f.txtATnRef, "12abc", "not a whole number"},     {f.txtATnRef, "", "The field is empty"},
-        {f.txtATdism, "1.5", "not a whole number"},       {f.txtATdism, "2147483648", "outside the range"},
+        {f.txtATnTol, "4294967296", "outside the range"}, {f.txtATnTol, "1,5", "not a whole number"},
+        {f.txtATnRef, "0x10", "not a whole number"},      {f.txtATnRef, "-0X1", "not a whole number"},
+        {f.txtATdism, "2,5", "not a whole number"},       {f.txtATdism, "2147483648", "outside the range"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -809,28 +810,53 @@ TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnythi
         type(c.box, before);
         QTest::keyClick(c.box, Qt::Key_Return);
     }
-    // Entries that pass are what Run writes.
-    test.messages.shown.clear();
-    const std::pair<QLineEdit*, const char*> taken[] = {{f.txtATnTol, "150"}, {f.txtATnRef, " 200"}, {f.txtATdism, "2500"}};
-    for (const auto& [box, typed] : taken) {
-        type(box, QString::fromLatin1(typed));
-        QTest::keyClick(box, Qt::Key_Return);
+    // Entries that pass are what Run writes, each shown as taken.
+    struct Taken {
+        const char* tolerance;
+        const char* speed;
+        const char* range;
+        const char* shown[3];
+        std::int32_t written[3];
+    };
+    const Taken taken[] = {
+        {"150", " 200", "2500", {"150", "200", "2500"}, {150, 200, 2500}},
+        {"abc", "12abc", "", {"0", "12", "0"}, {0, 12, 0}},
+        {"7.5", "8.5", "2500.4 Incr.", {"7.5", "8.5", "2500.4"}, {8, 8, 2500}},
+    };
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(std::string(t.tolerance) + " " + t.speed + " " + t.range);
+        test.messages.shown.clear();
+        QLineEdit* boxes[] = {f.txtATnTol, f.txtATnRef, f.txtATdism};
+        const char* texts[] = {t.tolerance, t.speed, t.range};
+        for (int i = 0; i < 3; ++i) {
+            type(boxes[i], QString::fromLatin1(texts[i]));
+            QTest::keyClick(boxes[i], Qt::Key_Return);
+            EXPECT_EQ(boxes[i]->text(), QString::fromLatin1(t.shown[i]));
+        }
+        startWatching();
+        QTest::mouseClick(f.buttonATexec, Qt::LeftButton);
+        const std::vector<Write> sent = writes();
+        ASSERT_EQ(sent.size(), 7u);
+        EXPECT_EQ(
+            std::vector<Write>(sent.begin() + 1, sent.begin() + 4),
+            (std::vector<Write>{
+                {op::kTuneTolerance, t.written[0]}, {op::kTuneSpeed, t.written[1]}, {op::kTuneRange, t.written[2]}}));
+        EXPECT_EQ(value(op::kTuneTolerance), t.written[0]);
+        EXPECT_EQ(value(op::kTuneSpeed), t.written[1]);
+        EXPECT_EQ(value(op::kTuneRange), t.written[2]);
+        EXPECT_EQ(sent.back(), (Write{op::kTuneStart, 1}));
+        QTest::mouseClick(f.buttonATstop, Qt::LeftButton);
+        // Run is offered again once the drive reports no run.
+        poll();
+        ASSERT_TRUE(f.buttonATexec->isEnabled());
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     }
-    EXPECT_EQ(f.txtATnRef->text(), QStringLiteral("200"));
-    startWatching();
-    QTest::mouseClick(f.buttonATexec, Qt::LeftButton);
-    const std::vector<Write> sent = writes();
-    ASSERT_EQ(sent.size(), 7u);
-    EXPECT_EQ(std::vector<Write>(sent.begin() + 1, sent.begin() + 4),
-              (std::vector<Write>{{op::kTuneTolerance, 150}, {op::kTuneSpeed, 200}, {op::kTuneRange, 2500}}));
-    EXPECT_EQ(sent.back(), (Write{op::kTuneStart, 1}));
-    QTest::mouseClick(f.buttonATstop, Qt::LeftButton);
-    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
 // A typed set point beyond its slider is sent as the slider's end and shown
 // so; one beyond the target's own limits leaves the target's value, which is
-// sent again; letters are no velocity of 0, refused and named.
+// sent again; letters are a velocity of 0, as the box reads them, while a
+// decimal comma is refused and named.
 TEST_F(OperationPanelDriveTest, TypedSetPointsBeyondTheirLimitsAreSentAsShown)
 {
     frmOperation& f = *panelForm();
@@ -845,6 +871,31 @@ TEST_F(OperationPanelDriveTest, TypedSetPointsBeyondTheirLimitsAreSentAsShown)
     EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, 150}}));
     EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("150"));
     EXPECT_TRUE(test.messages.shown.empty());
+    // The set point read as its target reads a text: the number it begins
+    // with, none as 0; a decimal comma refused, nothing sent.
+    const struct {
+        const char* typed;
+        std::optional<std::int32_t> written;
+    } setPoints[] = {{"120rpm", 120}, {"abc", 0}, {"-75.5", -76}, {"1,5", std::nullopt}, {"0x10", std::nullopt}};
+    for (const auto& row : setPoints) {
+        SCOPED_TRACE(row.typed);
+        startWatching();
+        test.messages.shown.clear();
+        const std::int32_t before = value(op::kSpeedTarget);
+        type(f.txtSollwert, QString::fromLatin1(row.typed));
+        QTest::mouseClick(f.vOkButton, Qt::LeftButton);
+        if (row.written) {
+            EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, *row.written}}));
+            EXPECT_EQ(value(op::kSpeedTarget), *row.written);
+            for (const auto& m : test.messages.shown) ADD_FAILURE() << m.text.toStdString();
+        } else {
+            EXPECT_TRUE(writes().empty());
+            EXPECT_EQ(value(op::kSpeedTarget), before);
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Nothing was sent")));
+        }
+    }
+    test.messages.shown.clear();
     selectTab(QStringLiteral("Profile velocity"));
     startWatching();
     type(f.VelSollText, QStringLiteral("99999"));
@@ -855,14 +906,92 @@ TEST_F(OperationPanelDriveTest, TypedSetPointsBeyondTheirLimitsAreSentAsShown)
     startWatching();
     type(f.VelSollText, QStringLiteral("abc"));
     QTest::mouseClick(f.okButton, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kVelocityStart, 0}}));
+    EXPECT_EQ(f.VelSollText->text(), QStringLiteral("0"));
+    EXPECT_TRUE(test.messages.shown.empty());
+    startWatching();
+    type(f.VelSollText, QStringLiteral("1,5"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
     EXPECT_TRUE(writes().empty());
     EXPECT_EQ(test.messages.shown.size(), 1u);
 }
 
+// Each command's text boxes, typed into and sent by the command's button:
+// the number each text begins with goes to the drive (text after it ignored,
+// none as 0, a fraction rounded halves to the even neighbour as it is
+// written), every box of the command in its order, and no limit of the
+// panel's own (a denominator of 0 is the drive's to refuse).
+TEST_F(OperationPanelDriveTest, TheCommandBoxesSendTheNumberTheirTextBeginsWith)
+{
+    frmOperation& f = *panelForm();
+    QPushButton* speedOk = nullptr;
+    for (QPushButton* b : f.SpeedText->parentWidget()->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Ok")) speedOk = b;
+    ASSERT_NE(speedOk, nullptr);
+    const op::Address numerator = address("GEAR_NUMERATOR");
+    const op::Address denominator = address("GEAR_DENOMINATOR");
+    struct Row {
+        const char* tab;
+        std::vector<std::pair<QLineEdit*, const char*>> typed;
+        QPushButton* button;
+        std::vector<Write> written;
+        std::vector<Write> held; // the drive's values afterwards
+    };
+    const Row rows[] = {
+        // Relative start with the speed "abc" writes 0, then the distance.
+        {"Profile position",
+         {{f.SpeedText, "abc"}, {f.RelMoveText, "500"}},
+         f.RelMoveButton,
+         {{op::kTravelSpeed, 0}, {op::kStartRelative, 500}},
+         {}},
+        {"Profile position",
+         {{f.SpeedText, "400rpm"}, {f.AbsMoveText, "-1200.5 Incr."}},
+         f.AbsMoveButton,
+         {{op::kTravelSpeed, 400}, {op::kStartAbsolute, -1200}},
+         {{op::kTravelSpeed, 400}, {op::kStartAbsolute, -1200}}},
+        {"Profile position", {{f.SpeedText, "2.5"}}, speedOk, {{op::kTravelSpeed, 2}}, {{op::kTravelSpeed, 2}}},
+        {"Profile position", {{f.SpeedText, "3.5"}}, speedOk, {{op::kTravelSpeed, 4}}, {{op::kTravelSpeed, 4}}},
+        {"Homing", {{f.MasssetzText, ""}}, f.MasssetzenButton, {{op::kSetPosition, 0}}, {{op::kSetPosition, 0}}},
+        {"Homing",
+         {{f.MasssetzText, "777 Incr."}},
+         f.MasssetzenButton,
+         {{op::kSetPosition, 777}},
+         {{op::kSetPosition, 777}}},
+        {"Electronic gear",
+         {{f.ZaehlerText, "x"}, {f.NennerText, "7"}},
+         f.GearFaktorOkButton,
+         {{denominator, 7}, {numerator, 0}},
+         {{denominator, 7}, {numerator, 0}}},
+        {"Electronic gear",
+         {{f.ZaehlerText, "3"}, {f.NennerText, "0"}},
+         f.GearFaktorOkButton,
+         {{denominator, 0}, {numerator, 3}},
+         {{numerator, 3}}},
+        {"Profile velocity",
+         {{f.VelSollText, "12abc"}},
+         f.okButton,
+         {{op::kVelocityStart, 12}},
+         {{op::kVelocityStart, 12}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.tab) + ": " + row.typed.back().second);
+        selectTab(QString::fromLatin1(row.tab));
+        for (const auto& [edit, text] : row.typed) type(edit, QString::fromLatin1(text));
+        startWatching();
+        test.messages.shown.clear();
+        QTest::mouseClick(row.button, Qt::LeftButton);
+        EXPECT_EQ(writes(), row.written);
+        for (const Write& held : row.held) EXPECT_EQ(value(held.address), held.value) << held;
+        for (const auto& message : test.messages.shown)
+            EXPECT_FALSE(message.text.contains(QStringLiteral("Nothing was sent"))) << message.text.toStdString();
+    }
+    EXPECT_EQ(f.VelSollText->text(), QStringLiteral("12"));
+}
+
 // Every typed value of a command passes the one check before anything is
-// sent: letters are no position 0, a value the object's type cannot hold is
-// never cut to another, a divisor is never 0, and a refused value keeps back
-// the other values of the same command too.
+// sent: a text the reading would take for another number (a decimal comma,
+// a "0x" in a decimal box) or a value the object's type cannot hold is
+// refused and named, and keeps back the other values of the same command too.
 TEST_F(OperationPanelDriveTest, TypedValuesOfTheCommandsAreCheckedBeforeAnythingIsSent)
 {
     frmOperation& f = *panelForm();
@@ -876,23 +1005,44 @@ TEST_F(OperationPanelDriveTest, TypedValuesOfTheCommandsAreCheckedBeforeAnything
         const char* message; // a part of the refusal
     };
     const Row rows[] = {
-        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "abc"}}, f.AbsMoveButton, "abc is not a whole number"},
-        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "12abc"}}, f.AbsMoveButton, "12abc is not a whole number"},
-        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, ""}}, f.AbsMoveButton, "The field is empty"},
-        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "1.5"}}, f.AbsMoveButton, "1.5 is not a whole number"},
-        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "3000000000"}}, f.AbsMoveButton,
+        {"Profile position",
+         {{f.SpeedText, "400"}, {f.AbsMoveText, "1,5"}},
+         f.AbsMoveButton,
+         "1,5 is not a whole number"},
+        {"Profile position",
+         {{f.SpeedText, "400"}, {f.AbsMoveText, "0x10"}},
+         f.AbsMoveButton,
+         "0x10 is not a whole number"},
+        {"Profile position",
+         {{f.SpeedText, "0X10"}, {f.RelMoveText, "500"}},
+         f.RelMoveButton,
+         "0X10 is not a whole number"},
+        {"Profile position",
+         {{f.SpeedText, "400"}, {f.AbsMoveText, "3000000000"}},
+         f.AbsMoveButton,
          "3000000000 lies outside the range -2147483648 to 2147483647"},
-        {"Profile position", {{f.SpeedText, "2147483648"}, {f.RelMoveText, "500"}}, f.RelMoveButton,
+        {"Profile position",
+         {{f.SpeedText, "2147483648"}, {f.RelMoveText, "500"}},
+         f.RelMoveButton,
          "2147483648 lies outside the range -2147483648 to 2147483647"},
-        {"Profile position", {{f.SpeedText, "abc"}, {f.RelMoveText, "500"}}, f.RelMoveButton, "abc is not a whole number"},
-        {"Profile position", {{f.SpeedText, "-2147483649"}}, speedOk,
+        {"Profile position",
+         {{f.SpeedText, "-2147483649"}},
+         speedOk,
          "-2147483649 lies outside the range -2147483648 to 2147483647"},
-        {"Homing", {{f.MasssetzText, "abc"}}, f.MasssetzenButton, "abc is not a whole number"},
-        {"Electronic gear", {{f.ZaehlerText, "3"}, {f.NennerText, "0"}}, f.GearFaktorOkButton,
-         "0 cannot be used: this value divides"},
-        {"Electronic gear", {{f.ZaehlerText, "x"}, {f.NennerText, "7"}}, f.GearFaktorOkButton, "x is not a whole number"},
-        {"Electronic gear", {{f.ZaehlerText, "2147483648"}, {f.NennerText, "7"}}, f.GearFaktorOkButton,
+        {"Homing", {{f.MasssetzText, "2,5"}}, f.MasssetzenButton, "2,5 is not a whole number"},
+        {"Electronic gear",
+         {{f.ZaehlerText, "3"}, {f.NennerText, "1,5"}},
+         f.GearFaktorOkButton,
+         "1,5 is not a whole number"},
+        {"Electronic gear",
+         {{f.ZaehlerText, "0x10"}, {f.NennerText, "7"}},
+         f.GearFaktorOkButton,
+         "0x10 is not a whole number"},
+        {"Electronic gear",
+         {{f.ZaehlerText, "2147483648"}, {f.NennerText, "7"}},
+         f.GearFaktorOkButton,
          "2147483648 lies outside the range -2147483648 to 2147483647"},
+        {"Profile velocity", {{f.VelSollText, "-0x10"}}, f.okButton, "-0x10 is not a whole number"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.tab) + ": " + row.message);
@@ -1304,8 +1454,10 @@ TEST_F(MotionSequenceDriveTest, TheUpDownsStepTheNumberTheirBoxShows)
     saveArtefact(*records, QStringLiteral("motion-sequence-record-updown"));
 }
 
-// Set writes a typed position once it has passed the check of typed values;
-// a refused text is named in a message and nothing reaches the drive.
+// Set writes the number the typed text begins with, rounded halves to the
+// even neighbour, a text without one as 0; a text that reading would take
+// for another number, or one beyond 32 bits, is named in a message and
+// nothing reaches the drive.
 TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber)
 {
     program.operationPanel().showEncoderWindow();
@@ -1317,21 +1469,26 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
     struct Case {
         const char* typed;
         std::vector<Write> expected;
+        std::int32_t held; // the drive's value afterwards
         bool messageShown;
         bool refusalListed;
     };
     const Case cases[] = {
-        {"123456", {{op::kSetEncoderPosition, 123456}}, false, false},
-        // No whole number: refused here, before anything is sent.
-        {"3.5", {}, true, false},
-        {"123abc", {}, true, false},
-        {"abc", {}, true, false},
+        {"123456", {{op::kSetEncoderPosition, 123456}}, 123456, false, false},
+        {"123abc", {{op::kSetEncoderPosition, 123}}, 123, false, false},
+        {"abc", {{op::kSetEncoderPosition, 0}}, 0, false, false},
+        {"2.5", {{op::kSetEncoderPosition, 2}}, 2, false, false},
+        {"3.5", {{op::kSetEncoderPosition, 4}}, 4, false, false},
+        {"123456", {{op::kSetEncoderPosition, 123456}}, 123456, false, false},
+        // Read as another number than the one typed: refused here.
+        {"1,5", {}, 123456, true, false},
+        {"0x10", {}, 123456, true, false},
         // Within the parameter's limits but beyond the drive's own: sent, and
         // the drive's refusal listed.
-        {"70000000", {{op::kSetEncoderPosition, 70000000}}, false, true},
+        {"70000000", {{op::kSetEncoderPosition, 70000000}}, 123456, false, true},
         // Beyond 32 bits: refused here, with the range in the message.
-        {"5000000000", {}, true, true},
-        {"abc", {}, true, true},
+        {"5000000000", {}, 123456, true, true},
+        {"0X10", {}, 123456, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -1340,7 +1497,7 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
         startWatching();
         QTest::mouseClick(encoder->cmdOk, Qt::LeftButton);
         EXPECT_EQ(writes(), c.expected);
-        EXPECT_EQ(value(op::kSetEncoderPosition), 123456);
+        EXPECT_EQ(value(op::kSetEncoderPosition), c.held);
         EXPECT_EQ(!test.messages.shown.empty(), c.messageShown);
         if (c.messageShown && !test.messages.shown.empty()) {
             const QString& text = test.messages.shown[0].text;
@@ -1355,7 +1512,7 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
     EXPECT_FALSE(encoder->isVisible());
     program.operationPanel().showEncoderWindow();
     EXPECT_TRUE(encoder->isVisible());
-    EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("abc"));
+    EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("0X10"));
 }
 
 using qoma::test::turnWheel;

@@ -224,11 +224,13 @@ TEST_F(OperationPanelTest, SetPointsBeyondSixteenBitsComeBackWhole)
     EXPECT_EQ(panel->state().velocityText, "100000");
 }
 
-// A typed set point is sent within its slider's range or not at all: text
-// that is not a whole number is refused with a message naming the range, and
-// nothing reaches the drive (no 0 for letters); a number beyond the slider is
-// sent as the slider's end, and one beyond the target's own limits leaves the
-// target's value, which is sent again.
+// A typed set point is sent within its slider's range or not at all: the
+// velocity box by the number its text begins with (none is 0), the set point
+// as its target's text road reads it; a text that reading would take for
+// another number, or one the type cannot hold, is refused with a message and
+// nothing reaches the drive; a number beyond the slider is sent as the
+// slider's end, and one beyond the target's own limits leaves the target's
+// value, which is sent again.
 TEST_F(OperationPanelTest, TypedSetPointsAreLimitedByTheirSlidersOrRefused)
 {
     set("MOTION_SPEEDLIMPROF", 3000);
@@ -250,10 +252,12 @@ TEST_F(OperationPanelTest, TypedSetPointsAreLimitedByTheirSlidersOrRefused)
     const Row rows[] = {
         {Box::Velocity, "SPDPRF_START", "250", "250", nullptr},
         {Box::Velocity, "SPDPRF_START", "-3000", "-3000", nullptr},
-        {Box::Velocity, "SPDPRF_START", "abc", nullptr, "abc is not a whole number"},
-        {Box::Velocity, "SPDPRF_START", "12abc", nullptr, "not a whole number"},
-        {Box::Velocity, "SPDPRF_START", "2.5", nullptr, "not a whole number"},
-        {Box::Velocity, "SPDPRF_START", "", nullptr, "The field is empty"},
+        {Box::Velocity, "SPDPRF_START", "abc", "0", nullptr},
+        {Box::Velocity, "SPDPRF_START", "12abc", "12", nullptr},
+        {Box::Velocity, "SPDPRF_START", "2.5", "2.5", nullptr},
+        {Box::Velocity, "SPDPRF_START", "", "0", nullptr},
+        {Box::Velocity, "SPDPRF_START", "1,5", nullptr, "1,5 is not a whole number"},
+        {Box::Velocity, "SPDPRF_START", "0x10", nullptr, "0x10 is not a whole number"},
         {Box::Velocity, "SPDPRF_START", "99999", "3000", nullptr},
         {Box::Velocity, "SPDPRF_START", "-3001", "-3000", nullptr},
         {Box::Velocity, "SPDPRF_START", "2147483648", nullptr, "2147483648 lies outside the range"},
@@ -261,7 +265,11 @@ TEST_F(OperationPanelTest, TypedSetPointsAreLimitedByTheirSlidersOrRefused)
         {Box::SetPoint, "SPDCTR_SPEEDTARGET", "-900", "-900", nullptr},
         {Box::SetPoint, "SPDCTR_SPEEDTARGET", "901", "900", nullptr},
         {Box::SetPoint, "SPDCTR_SPEEDTARGET", "99999999", "900", nullptr},
-        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "x", nullptr, "x is not a whole number"},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "x", "0", nullptr},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "77rpm", "77", nullptr},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "1,5", nullptr, "1,5 is not a whole number"},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "0X10", nullptr, "0X10 is not a whole number"},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "2147483648", nullptr, "2147483648 lies outside the range"},
     };
     for (const Row& row : rows) {
         if (row.box == Box::SetPoint) panel->OpmTabStrip_Click(speedTab);
@@ -377,8 +385,9 @@ TEST_F(OperationPanelTest, TheUpDownStepsTheRecordNumberWithinItsRange)
     }
 }
 
-// Set passes the check of typed values: a text that is no whole number, or
-// lies beyond the limits (open in the sample: 32 bits), is refused with a
+// Set writes the number the text begins with, rounded halves to the even
+// neighbour, none as 0; a text that reading would take for another number,
+// or one beyond 32 bits (the sample's open limits), is refused with a
 // message naming it, and nothing is written.
 TEST_F(OperationPanelTest, EncoderPositionsAreCheckedBeforeTheyAreWritten)
 {
@@ -394,10 +403,13 @@ TEST_F(OperationPanelTest, EncoderPositionsAreCheckedBeforeTheyAreWritten)
     };
     const Row rows[] = {{"2147483647", "2147483647", nullptr},
                         {" -2147483648 ", "-2147483648", nullptr},
-                        {"123abc", nullptr, "not a whole number"},
-                        {"abc", nullptr, "not a whole number"},
-                        {"", nullptr, "The field is empty"},
-                        {"2.5", nullptr, "not a whole number"},
+                        {"123abc", "123", nullptr},
+                        {"abc", "0", nullptr},
+                        {"", "0", nullptr},
+                        {"2.5", "2", nullptr},
+                        {"3.5", "4", nullptr},
+                        {"1,5", nullptr, "1,5 is not a whole number"},
+                        {"0x10", nullptr, "0x10 is not a whole number"},
                         {"5000000000", nullptr, "-2147483648 to 2147483647"},
                         {"-2147483649", nullptr, "-2147483648 to 2147483647"}};
     for (const auto& row : rows) {

@@ -117,10 +117,15 @@ const InputRow kInputRows[] = {
     {"ScaledNotANumberKeeps", "0", 2, "INT32", 7, "abc", 7},
     {"ScaledTooManyDecimalsKeeps", "0", 1, "INT32", 304, "9999.991", 304},
     {"ScaledBlankLed", "0", 1, "INT32", 304, "\u00a05", 50},
-    {"PlainLeadingNumberKeeps", "-1", 0, "INT32", 7, "12abc", 7},
-    {"PlainNoNumberKeeps", "-1", 0, "INT32", 7, "abc", 7},
-    {"PlainEmptyKeeps", "-1", 0, "INT32", 7, "", 7},
+    {"PlainLeadingNumber", "-1", 0, "INT32", 7, "12abc", 12},
+    {"PlainNoNumberIsZero", "-1", 0, "INT32", 7, "abc", 0},
+    {"PlainEmptyIsZero", "-1", 0, "INT32", 7, "", 0},
+    {"PlainFractionHeld", "-1", 0, "INT32", 7, "2.5", 2.5},
+    {"UnscaledLeadingNumberInDeviceUnits", "1", 2, "INT32", 7, "12.5 mm", 12.5},
+    {"ScaledWithoutDecimalsLeadingNumber", "0", 0, "INT32", 7, "-12abc", -12},
     {"PlainHexPrefixKeeps", "-1", 0, "INT32", 7, "0x10", 7},
+    {"PlainCapitalHexPrefixKeeps", "1", 0, "INT32", 7, "0X10", 7},
+    {"PlainDecimalCommaKeeps", "-1", 0, "INT32", 7, "1,5", 7},
     {"PlainBeyondTypeKeeps", "-1", 0, "INT16", 7, "32768", 7},
     {"HexFullWidthUnsigned", "2", 0, "UINT32", 0, "0xFFFFFFFF", 4294967295.0},
     {"HexShort", "2", 0, "UINT32", 0, "0x1F", 31},
@@ -184,7 +189,9 @@ TEST(TypedInput, ScaledInputReadsTheLocaleSeparator)
     EXPECT_EQ(p.wertUser, 1234);
 }
 
-// What the check takes as typed for a parameter: a value of its display mode's kind.
+// What the check takes as typed for a parameter: a value of its display
+// mode's kind; a plain number by the number the text begins with, unless
+// that reading would take another number than the one typed.
 TEST(TypedInput, OnlyValuesOfTheParametersKindAreTaken)
 {
     LocaleScope c(QLocale::c());
@@ -196,13 +203,17 @@ TEST(TypedInput, OnlyValuesOfTheParametersKindAreTaken)
         bool taken;
     };
     const Row rows[] = {
-        {"1", 0, "12", true},           {"1", 0, " -12 ", true},     {"1", 0, "+7", true},
-        {"1", 0, "abc", false},         {"1", 0, "12abc", false},    {"1", 0, "", false},
-        {"1", 0, "1.5", false},         {"1", 0, "1e3", false},      {"", 0, "0x10", false},
-        {"0", 2, "12.34", true},        {"0", 2, "12.3", true},      {"0", 2, "-0.05", true},
-        {"0", 2, "12.345", false},      {"0", 2, "ab", false},       {"0", 2, "12,34x", false},
-        {"2", 0, "0x1F", true},         {"2", 0, "0xFFFFFFFF", true}, {"2", 0, "31", true},
-        {"2", 0, "0x", false},          {"2", 0, "0x123456789", false}, {"2", 0, "1F", false},
+        {"1", 0, "12", true},           {"1", 0, " -12 ", true},
+        {"1", 0, "+7", true},           {"1", 0, "abc", true},
+        {"1", 0, "12abc", true},        {"1", 0, "", true},
+        {"1", 0, "1.5", true},          {"1", 0, "1e3", true},
+        {"", 0, "0x10", false},         {"1", 0, "1,5", false},
+        {"0", 2, "12.34", true},        {"0", 2, "12.3", true},
+        {"0", 2, "-0.05", true},        {"0", 2, "12.345", false},
+        {"0", 2, "ab", false},          {"0", 2, "12,34x", false},
+        {"2", 0, "0x1F", true},         {"2", 0, "0xFFFFFFFF", true},
+        {"2", 0, "31", true},           {"2", 0, "0x", false},
+        {"2", 0, "0x123456789", false}, {"2", 0, "1F", false},
         {"5", 0, "10.0.0.1", true},     {"5", 0, "1.2.3", false},
         {"3,Off,On", 0, "On", true},    {"3,Off,On", 0, "anything", false},
     };

@@ -1,8 +1,8 @@
 // The one check of values typed for the drive: numbers only as a whole, no
 // more decimals than the object shows (or, for a field read so, the number a
-// text begins with), within the range given (a parameter's: its data type's),
-// and never 0 for a divisor; a refusal names the text and the range in the
-// units the user types.
+// text begins with, unless that reading would take another number than the
+// one typed), within the range given (a parameter's: its data type's); a
+// refusal names the text and the range in the units the user types.
 #include "params/TypedValue.h"
 #include "support/TestState.h"
 
@@ -24,12 +24,11 @@ struct Row {
     const char* tail = nullptr;  // the end of the refusal, where it matters
 };
 
-TypedValueRule whole(double minimum, double maximum, bool divisor = false)
+TypedValueRule whole(double minimum, double maximum)
 {
     TypedValueRule rule;
     rule.minimum = minimum;
     rule.maximum = maximum;
-    rule.divisor = divisor;
     return rule;
 }
 
@@ -41,7 +40,7 @@ TypedValueRule scaled(double minimum, double maximum, qint16 decimals, const cha
     return rule;
 }
 
-TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
+TEST(TypedValue, ChecksNumberWholeAndRange)
 {
     TestState test;
     const Row rows[] = {
@@ -57,8 +56,9 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
         {"1e3", whole(-3000, 3000), std::nullopt, "1e3 is not a whole number"},
         {"2.5", whole(-3000, 3000), std::nullopt, "2.5 is not a whole number"},
         {"3001", whole(-3000, 3000), std::nullopt, "3001 lies outside the range -3000 to 3000. Nothing was sent"},
-        {"0", whole(-10, 10, true), std::nullopt, "0 cannot be used: this value divides"},
-        {"-1", whole(-10, 10, true), -1, nullptr},
+        // No value is refused for dividing: the drive answers for its own.
+        {"0", whole(-10, 10), 0, nullptr},
+        {"-1", whole(-10, 10), -1, nullptr},
         {"1.5", scaled(-337, 337, 2, "A"), 150, nullptr},
         {"-3.37", scaled(-337, 337, 2, "A"), -337, nullptr},
         {"2", scaled(-337, 337, 2, "A"), 200, nullptr},
@@ -68,8 +68,8 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
         {"x", scaled(-337, 337, 2, "A"), std::nullopt, "x is not a number with at most 2 decimals",
          "The allowed range is -3.37 to 3.37 A."},
         // One decimal is "decimal".
-        {"1.55", scaled(-337, 337, 1, "A"), std::nullopt, "1.55 is not a number with at most 1 decimal. Nothing was sent",
-         "The allowed range is -33.7 to 33.7 A."},
+        {"1.55", scaled(-337, 337, 1, "A"), std::nullopt,
+         "1.55 is not a number with at most 1 decimal. Nothing was sent", "The allowed range is -33.7 to 33.7 A."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -85,20 +85,21 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
     }
 }
 
-TypedValueRule leading(double minimum, double maximum, bool divisor = false)
+TypedValueRule leading(double minimum, double maximum, bool keepFraction = false)
 {
     TypedValueRule rule = scaled(minimum, maximum, 2, "mV");
-    rule.divisor = divisor;
     rule.leadingNumber = true;
+    rule.keepFraction = keepFraction;
     return rule;
 }
 
 // A field read by the number its text begins with: rounded to a whole device
-// value, halves to the even neighbour, no number (the empty text too) is 0,
-// whatever decimals the object shows; a decimal comma after the number is
-// refused; a value beyond the range, or beyond
-// the reading's reach, is refused with the range in device units, and a
-// divisor's 0 still is.
+// value, halves to the even neighbour (or, where the write rounds it, as
+// read), no number (the empty text too) is 0, whatever decimals the object
+// shows; white space in front is none of the number. Refused: a decimal
+// comma or a "0x" after the number, which the reading would end the number
+// at, and a value beyond the range (rounded as it is written), or beyond the
+// reading's reach, with the range in device units.
 TEST(TypedValue, ALeadingNumberFieldTakesTheNumberItsTextBeginsWith)
 {
     TestState test;
@@ -109,26 +110,97 @@ TEST(TypedValue, ALeadingNumberFieldTakesTheNumberItsTextBeginsWith)
         {"7mV", leading(-100, 100), 7, nullptr},
         {"", leading(-100, 100), 0, nullptr},
         {"mV", leading(-100, 100), 0, nullptr},
+        {"abc", leading(-100, 100), 0, nullptr},
+        {"-", leading(-100, 100), 0, nullptr},
         {"-0.4", leading(-100, 100), 0, nullptr},
         {"1e2", leading(-100, 100), 100, nullptr},
+        {"1 2", leading(-100, 100), 12, nullptr},
+        {"&h10", leading(-100, 100), 16, nullptr},
         {"100.5", leading(-100, 100), 100, nullptr},
+        {"\xA0"
+         "5",
+         leading(-100, 100), 5, nullptr},
+        {"\r5", leading(-100, 100), 5, nullptr},
+        {"\v-5", leading(-100, 100), -5, nullptr},
         {"101", leading(-100, 100), std::nullopt, "101 lies outside the range -100 to 100 mV. Nothing was sent"},
+        {"", leading(1, 100), std::nullopt, "The field is empty. Nothing was sent"},
         {"1e999", leading(-100, 100), std::nullopt, "1e999 lies outside the range -100 to 100 mV"},
-        {"abc", leading(-100, 100, true), std::nullopt, "abc cannot be used: this value divides"},
         // A decimal comma would end the number: 1 sent for one and a half.
         {"1,5", leading(-100, 100), std::nullopt, "1,5 is not a whole number. Nothing was sent"},
         {" -.5,5mV", leading(-100, 100), std::nullopt, "-.5,5mV is not a whole number"},
+        {"1 ,5", leading(-100, 100), std::nullopt, "1 ,5 is not a whole number"},
+        {"1e1,5", leading(-100, 100), std::nullopt, "1e1,5 is not a whole number"},
         {"7,mV", leading(-100, 100), 7, nullptr},
+        // "0x" would end it at its 0: 0 sent for sixteen.
+        {"0x10", leading(-100, 100), std::nullopt, "0x10 is not a whole number. Nothing was sent"},
+        {"0X10", leading(-100, 100), std::nullopt, "0X10 is not a whole number"},
+        {"-0xa", leading(-100, 100), std::nullopt, "-0xa is not a whole number"},
+        {"0 x1", leading(-100, 100), std::nullopt, "0 x1 is not a whole number"},
+        {"0x", leading(-100, 100), 0, nullptr},
+        {"0xg", leading(-100, 100), 0, nullptr},
+        {"10x10", leading(-100, 100), 10, nullptr},
+        // The fraction kept where the write rounds it; the range is that of
+        // the value written.
+        {"2.5", leading(-100, 100, true), 2.5, nullptr},
+        {"-0.4mV", leading(0, 100, true), -0.4, nullptr},
+        {"100.5", leading(-100, 100, true), 100.5, nullptr},
+        {"100.51", leading(-100, 100, true), std::nullopt, "100.51 lies outside the range -100 to 100 mV"},
+        {"-0.6", leading(0, 100, true), std::nullopt, "-0.6 lies outside the range 0 to 100 mV"},
+        {"abc", leading(-100, 100, true), 0, nullptr},
+        {"1,5", leading(-100, 100, true), std::nullopt, "1,5 is not a whole number"},
+        {"0x10", leading(-100, 100, true), std::nullopt, "0x10 is not a whole number"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
         const TypedValueCheck check = checkTypedValue(test.state, QString::fromLatin1(row.typed), row.rule);
         EXPECT_EQ(check.value, row.value);
-        if (check.value && *check.value == 0) EXPECT_FALSE(std::signbit(*check.value)); // no "-0" written
+        EXPECT_EQ(checkedNumber(QString::fromLatin1(row.typed), row.rule), row.value);
+        if (check.value && *check.value == 0) {
+            EXPECT_FALSE(std::signbit(*check.value)); // no "-0" written
+        }
         if (row.refusal)
             EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
         else
             EXPECT_TRUE(check.refusal.isEmpty());
+    }
+}
+
+// A hexadecimal field read by the number its text begins with (an object
+// written by its data type alone): "0x" digits are the object's bits as
+// before, any other text its leading number, rounded; a value the type
+// cannot hold is refused.
+TEST(TypedValue, ALeadingNumberHexadecimalFieldTakesItsDigitsAsTheObjectsBits)
+{
+    TestState test;
+    const auto rule = [](const char* type) {
+        TypedValueRule r = dataTypeRule(QString::fromLatin1(type));
+        r.leadingNumber = true;
+        return r;
+    };
+    const Row rows[] = {
+        {"0x8000", rule("INT16"), -32768, nullptr},
+        {"0XFFFFFFFF", rule("INT16"), -1, nullptr},
+        {"0x8000", rule("UINT16"), 32768, nullptr},
+        {"123", rule("INT16"), 123, nullptr},
+        {"12abc", rule("INT32"), 12, nullptr},
+        {"-5", rule("INT32"), -5, nullptr},
+        {"2.5", rule("INT32"), 2, nullptr},
+        {"", rule("INT32"), 0, nullptr},
+        {"0x", rule("INT32"), std::nullopt, "0x is neither a whole number nor 0x with up to 8 hexadecimal digits."},
+        {"0x1G", rule("INT32"), std::nullopt, "0x1G is neither"},
+        {"1,5", rule("INT32"), std::nullopt, "1,5 is neither"},
+        {"-0x10", rule("INT32"), std::nullopt, "-0x10 is neither"},
+        {"70000", rule("INT16"), std::nullopt, "70000 lies outside the range -32768 to 32767."},
+        {"-1", rule("UINT32"), std::nullopt, "-1 lies outside the range 0 to 4294967295."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const TypedValueCheck check = checkTypedValue(test.state, QString::fromLatin1(row.typed), row.rule);
+        EXPECT_EQ(check.value, row.value);
+        if (row.refusal)
+            EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
+        else
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
     }
 }
 
@@ -291,7 +363,9 @@ TEST(TypedValue, RuleOfAParameter)
 
 // A parameter's text road keeps its limits: a value of its type beyond them
 // is no value, with nothing to name (the value held stays, unsaid); a text
-// that is no number, or one its type cannot hold, is refused and named.
+// read as the number it begins with, a text without one as 0; a text that
+// reading would take for another number, or one its type cannot hold, is
+// refused and named.
 TEST(TypedValue, ParameterTextsBeyondTheLimitsAreNoValueAndUnnamed)
 {
     TestState test;
@@ -311,8 +385,11 @@ TEST(TypedValue, ParameterTextsBeyondTheLimitsAreNoValueAndUnnamed)
         {"0", std::nullopt, nullptr},
         {"-2147483648", std::nullopt, nullptr},
         {"2147483648", std::nullopt, "2147483648 lies outside the range -2147483648 to 2147483647"},
-        {"abc", std::nullopt, "abc is not a whole number"},
-        {"12abc", std::nullopt, "12abc is not a whole number"},
+        {"abc", std::nullopt, nullptr},
+        {"12abc", 12, nullptr},
+        {"2.5", 2.5, nullptr},
+        {"1,5", std::nullopt, "1,5 is not a whole number"},
+        {"0x10", std::nullopt, "0x10 is not a whole number"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -326,7 +403,7 @@ TEST(TypedValue, ParameterTextsBeyondTheLimitsAreNoValueAndUnnamed)
             EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
         // The text road: a value within the limits, else the one held.
         p.wertUser = 300;
-        EXPECT_EQ(p.setValueAsString(typed), QString::number(row.value.value_or(300)));
+        EXPECT_EQ(p.setValueAsString(typed), QString::number(row.value.value_or(300), 'g', 15));
         p.wertUser = 300;
     }
     // A value-list entry beyond the limits is no value either, and unnamed.
@@ -340,6 +417,56 @@ TEST(TypedValue, ParameterTextsBeyondTheLimitsAreNoValueAndUnnamed)
     EXPECT_FALSE(boost.value.has_value());
     EXPECT_TRUE(boost.refusal.isEmpty());
     EXPECT_FALSE(checkParameterText(test.state, list, QStringLiteral("Max")).refusal.isEmpty());
+}
+
+// How a parameter's text road reads a text, by its display mode: a plain
+// number (no decimals shown) by the number the text begins with, its
+// fraction kept, none as 0; a number with decimals shown, a hexadecimal
+// value or an address only as a whole, as before.
+TEST(TypedValue, AParameterReadsItsTextByItsDisplayMode)
+{
+    TestState test;
+    const auto make = [](qint16 mode, qint16 decimals) {
+        parameter p;
+        p.datentyp = QStringLiteral("INT32");
+        p.darstmodus = mode;
+        p.nachkomma = decimals;
+        p.wertMin = -100000;
+        p.wertMax = 100000;
+        p.wertUser = 77;
+        return p;
+    };
+    const struct {
+        qint16 mode;
+        qint16 decimals;
+        const char* typed;
+        std::optional<double> value; // none: refused, named
+    } rows[] = {
+        {darst::kScaled, 0, "abc", 0},
+        {darst::kScaled, 0, "123abc", 123},
+        {darst::kScaled, 0, "", 0},
+        {darst::kScaled, 0, "-2.5", -2.5},
+        {darst::kScaled, 0, "0x10", std::nullopt},
+        {darst::kScaled, 0, "1,5", std::nullopt},
+        {darst::kPlain, 0, "-5 mm", -5},
+        {darst::kUnscaled, 2, "12.345", 12.345},
+        {darst::kUnscaled, 2, "0X1F", std::nullopt},
+        {darst::kScaled, 2, "1.25", 125},
+        {darst::kScaled, 2, "1.255", std::nullopt},
+        {darst::kScaled, 2, "12abc", std::nullopt},
+        {darst::kHex, 0, "0x1F", 31},
+        {darst::kHex, 0, "12abc", std::nullopt},
+        {darst::kIpAddress, 0, "0.0.0.10", 10},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.mode) + "/" + std::to_string(row.decimals) + " " + row.typed);
+        const parameter p = make(row.mode, row.decimals);
+        const QString typed = QString::fromLatin1(row.typed);
+        const TypedValueCheck check = checkParameterText(test.state, p, typed);
+        EXPECT_EQ(check.value, row.value);
+        EXPECT_EQ(check.refusal.isEmpty(), row.value.has_value()) << check.refusal.toStdString();
+        EXPECT_EQ(checkedParameterValue(p, typed), row.value);
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace qoma::guitest {
 namespace {
 
@@ -251,9 +253,11 @@ TEST_F(frmParameterTest, ValueListTextTypedWithoutAChoiceCommitsNothing)
     EXPECT_EQ(p->wertUser, before);
 }
 
-// Text that is no value of the parameter's kind is refused with a message:
-// nothing is taken, so a group send writes nothing.
-TEST_F(frmParameterTest, TypedTextThatIsNoValueIsRefusedAndNeverSent)
+// Typed into a number's text editor and entered, a text is read by the
+// number it begins with (none as 0, a fraction held and rounded as it is
+// sent); a text that reading would take for another number is refused with
+// a message: nothing is taken, so a group send writes nothing.
+TEST_F(frmParameterTest, TypedTextIsReadByItsLeadingNumberOrRefusedAndNeverSent)
 {
     parameter& numerator = param("GEAR_NUMERATOR");
     ASSERT_EQ(editorKindFor(numerator), EditorKind::Text);
@@ -266,8 +270,8 @@ TEST_F(frmParameterTest, TypedTextThatIsNoValueIsRefusedAndNeverSent)
         bool taken;
         double value;
     };
-    const Row rows[] = {{"abc", false, 5},  {"12abc", false, 5}, {"1.5", false, 5}, {"", false, 5},
-                        {"0x10", false, 5}, {" 12 ", true, 12},  {"-7", true, -7}};
+    const Row rows[] = {{"abc", true, 0},   {"12abc", true, 12}, {"1.5", true, 1.5}, {"", true, 0},
+                        {"0x10", false, 0}, {"1,5", false, 0},   {" 12 ", true, 12}, {"-7", true, -7}};
     for (const Row& row : rows) {
         const std::size_t shown = test.messages.shown.size();
         const double before = numerator.wertGeraet;
@@ -297,6 +301,13 @@ TEST_F(frmParameterTest, TypedTextThatIsNoValueIsRefusedAndNeverSent)
             writtenNow = writtenNow || (r.kind == sim::AccessKind::Write && r.index == numerator.Index &&
                                         r.subindex == numerator.subindex);
         EXPECT_EQ(writtenNow, row.taken && row.value != before) << row.typed;
+        // The drive holds the value sent, rounded halves to the even neighbour.
+        EXPECT_EQ(
+            static_cast<std::int32_t>(
+                drive.value(static_cast<std::uint16_t>(numerator.Index), static_cast<std::uint16_t>(numerator.subindex))
+                    .value_or(0)),
+            std::nearbyint(row.value))
+            << row.typed;
     }
 }
 
@@ -433,23 +444,32 @@ TEST_F(frmParameterTest, EscapeAndALeavingFocusCommitNothingTheNextClickInTheGri
              QTest::keyClicks(box, QStringLiteral(" 2345"));
          },
          [](QWidget* editor) { return qobject_cast<QLineEdit*>(editor)->text(); }, false, 2345, false},
-        {"text box, no value", textParameter,
+        {"text box, a text read as another number",
+         textParameter,
          [](QWidget* editor) {
              auto* box = qobject_cast<QLineEdit*>(editor);
              QTest::mouseClick(box, Qt::LeftButton);
              QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClicks(box, QStringLiteral("12abc"));
+             QTest::keyClicks(box, QStringLiteral("12,5"));
          },
-         [](QWidget* editor) { return qobject_cast<QLineEdit*>(editor)->text(); }, false, {}, true},
-        {"value list, another entry's name typed", listParameter,
+         [](QWidget* editor) { return qobject_cast<QLineEdit*>(editor)->text(); },
+         false,
+         {},
+         true},
+        {"value list, another entry's name typed",
+         listParameter,
          [&otherEntry](QWidget* editor) {
              auto* combo = qobject_cast<QComboBox*>(editor);
              QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
              QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
              QTest::keyClicks(QApplication::focusWidget(), otherEntry);
          },
-         [](QWidget* editor) { return qobject_cast<QComboBox*>(editor)->currentText(); }, false, {}, false},
-        {"value list, the start of an entry typed, taken as typed", listParameter,
+         [](QWidget* editor) { return qobject_cast<QComboBox*>(editor)->currentText(); },
+         false,
+         {},
+         false},
+        {"value list, the start of an entry typed, taken as typed",
+         listParameter,
          [&otherEntry](QWidget* editor) {
              auto* combo = qobject_cast<QComboBox*>(editor);
              QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
@@ -457,8 +477,12 @@ TEST_F(frmParameterTest, EscapeAndALeavingFocusCommitNothingTheNextClickInTheGri
              QTest::keyClicks(QApplication::focusWidget(), otherEntry.left(1));
              EXPECT_EQ(combo->currentText(), otherEntry.left(1));
          },
-         [](QWidget* editor) { return qobject_cast<QComboBox*>(editor)->currentText(); }, false, {}, false},
-        {"bit list, its check list left", bitParameter,
+         [](QWidget* editor) { return qobject_cast<QComboBox*>(editor)->currentText(); },
+         false,
+         {},
+         false},
+        {"bit list, its check list left",
+         bitParameter,
          [](QWidget* editor) {
              auto* bits = qobject_cast<BitListEditor*>(editor);
              QTest::mouseClick(bits->head(), Qt::LeftButton);
@@ -469,7 +493,9 @@ TEST_F(frmParameterTest, EscapeAndALeavingFocusCommitNothingTheNextClickInTheGri
              auto* bits = qobject_cast<BitListEditor*>(editor);
              return bits->list()->isHidden() ? QString() : bits->head()->currentText();
          },
-         true, {}, false},
+         true,
+         {},
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -4,15 +4,20 @@
 // serial Modbus link: the same hostile texts through each (a number after a
 // no-break space, carriage return, vertical tab or ideographic space; more
 // decimals than the object shows; a comma where the locale has none; no text;
-// letters; the limits of the object's type and of its description and one
-// beyond each; a file road takes those its lines can hold). What each stores
-// or sends is the value the one typed-value checker gives, or nothing at all;
-// a value beyond the description's limits is sent as typed where the window
-// keeps no limit (the drive then keeps its own value), and leaves the value
-// held where the window keeps them (the parameter window's cell). (The motion-
-// sequence grid and record box and the recording window's trigger and tune
-// fields have tables of such texts of their own beside their windows.)
+// letters; a "0x" in a decimal field; the limits of the object's type and of
+// its description and one beyond each; a file road takes those its lines can
+// hold). Each field reads them as its window does (as a whole, or by the
+// number a text begins with); what each stores or sends is the value the one
+// typed-value checker gives by that reading (rounded as it is written), or
+// nothing at all; a value beyond the description's limits is sent as typed
+// where the window keeps no limit (the drive then keeps its own value), and
+// leaves the value held where the window keeps them (the parameter window's
+// cell). (The motion-sequence grid and record box and the recording window's
+// trigger and tune fields have tables of such texts of their own beside their
+// windows.)
 #include "connection/SerialProgram.h"
+
+#include "connection/frmObjAccess.h"
 
 #include "core/AddressTexts.h"
 #include "files/LoadSave.h"
@@ -34,10 +39,12 @@
 #include "recordwindow/SignalTexts.h"
 #include "support/ModalWindowAnswer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,14 +85,34 @@ struct Editor {
     bool sendsBeyondLimits = true;
 };
 
+// The rule within what the parameter's data type holds.
+TypedValueRule withinType(TypedValueRule rule, const parameter& p)
+{
+    const TypedValueRule type = dataTypeRule(p.datentyp);
+    rule.minimum = type.minimum;
+    rule.maximum = type.maximum;
+    return rule;
+}
+
 // A parameter's rule as its field takes it: shown as the parameter shows
 // it, within what its data type holds.
 TypedValueRule typeRule(const parameter& p)
 {
-    TypedValueRule rule = typedValueRule(p);
-    const TypedValueRule type = dataTypeRule(p.datentyp);
-    rule.minimum = type.minimum;
-    rule.maximum = type.maximum;
+    return withinType(typedValueRule(p), p);
+}
+
+// The same, read as the parameter's text road reads it.
+TypedValueRule textRule(const parameter& p)
+{
+    return withinType(parameterTextRule(p), p);
+}
+
+// A field read by the number its text begins with, as a command's box reads it.
+TypedValueRule boxRule(const parameter& p)
+{
+    TypedValueRule rule = typeRule(p);
+    rule.leadingNumber = true;
+    rule.keepFraction = true;
     return rule;
 }
 
@@ -169,7 +196,8 @@ protected:
     {
         parameter& p = param(name);
         ParameterWindowLogic& window = program.parameterWindow();
-        return {std::string("parameter window value cell, ") + name, typeRule(p),
+        return {std::string("parameter window value cell, ") + name,
+                textRule(p),
                 [&window, &p](const QString& text) {
                     // The parameter's group shown, as a click in the tree shows it.
                     const ParameterTree& tree = window.tree();
@@ -185,7 +213,11 @@ protected:
                                           window.model().index(row, ParameterTableModel::kValue));
                     window.sendButton_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}, limitsOf(p), false};
+                [this, &p] { return driveValue(p); },
+                std::pair{p.Index, p.subindex},
+                {},
+                limitsOf(p),
+                false};
     }
 
     // The object access window writes by the object's data type alone.
@@ -193,21 +225,26 @@ protected:
     {
         parameter& p = param(name);
         ObjAccessLogic& window = program.objectMonitor();
-        return {std::string("object access window, ") + name, dataTypeRule(p.datentyp),
+        TypedValueRule rule = dataTypeRule(p.datentyp);
+        rule.leadingNumber = true;
+        return {std::string("object access window, ") + name,
+                rule,
                 [this, &window, &p](const QString& text) {
                     window.MbAdrTextbox_Change(
                         Util::registerAddressText(test.state, Util::objectToRegister(p.Index, p.subindex)));
                     window.setValueText(text);
                     window.SchreibenButton_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
+                [this, &p] { return driveValue(p); },
+                std::pair{p.Index, p.subindex},
+                {}};
     }
 
     Editor panelField(const char* name, OperationPanelLogic::TextBox box, std::function<void()> press,
                       std::function<void(TypedValueRule&)> adjust = {})
     {
         parameter& p = param(name);
-        TypedValueRule rule = typeRule(p);
+        TypedValueRule rule = boxRule(p);
         if (adjust) adjust(rule);
         OperationPanelLogic& panel = program.operationPanel().panel();
         return {std::string("operation panel, ") + name, rule,
@@ -222,12 +259,18 @@ protected:
     {
         parameter& p = param("DEVICE_SETENCPOSUSR");
         EncoderPositionLogic& window = program.operationPanel().encoderWindow();
-        return {"encoder position window", typeRule(p),
+        TypedValueRule rule = typeRule(p);
+        rule.leadingNumber = true;
+        return {"encoder position window",
+                rule,
                 [&window](const QString& text) {
                     window.setPositionText(text);
                     window.cmdOk_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}, limitsOf(p)};
+                [this, &p] { return driveValue(p); },
+                std::pair{p.Index, p.subindex},
+                {},
+                limitsOf(p)};
     }
 
     Editor ioSetValue()
@@ -326,7 +369,9 @@ void walk(const Editor& editor, const std::function<std::size_t()>& writes)
         editor.type(reset);
         ASSERT_EQ(editor.held(), resetValue);
         const std::size_t writesBefore = writes();
-        const std::optional<double> checked = checkedNumber(text, rule);
+        // The value as the object gets it: a fraction kept is rounded as it is written.
+        std::optional<double> checked = checkedNumber(text, rule);
+        if (checked) checked = std::nearbyint(*checked);
         editor.type(text);
         if (checked && (*checked < lowest || *checked > highest)) {
             // Beyond the description's limits: sent, and the drive takes it or
@@ -391,6 +436,78 @@ TEST_F(TypedValuesEverywhere, EveryEditorHoldsTheCheckersValueOrNothing)
         walk(editor, writes);
         test.messages.shown.clear();
     }
+}
+
+// The object monitor's Write, as a user types into its shown window and
+// presses its button: the value box is sent as the link reads it (the number
+// it begins with, rounded halves to the even neighbour, none as 0; "0x"
+// digits by the object's data type), read back from the drive; a text the
+// link would read as another number, or a value the type cannot hold, is
+// not sent, and the drive keeps its value.
+TEST_F(TypedValuesEverywhere, TheObjectMonitorWritesTheNumberItsValueBoxBeginsWith)
+{
+    connect();
+    test.state.gExpertMode = true;
+    program.showObjectMonitor();
+    frmObjAccess* form = program.objectMonitorForm();
+    ASSERT_NE(form, nullptr);
+    form->window()->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form->window());
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        // Ctrl+A is the main window's object access: the text is selected
+        // from its end.
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        ASSERT_EQ(box->text(), text);
+    };
+    const parameter& position = param("HOME_STARTSETPOS"); // INT32
+    const parameter& delay = param("FSCOPE_DELAYTRIG");    // INT16
+    const struct {
+        const parameter* object;
+        const char* typed;
+        std::optional<double> held; // none: refused, the value before kept
+    } rows[] = {
+        {&position, "12abc", 12},
+        {&position, "-5", -5},
+        {&position, "", 0},
+        {&position, "abc", 0},
+        {&position, "2.5", 2},
+        {&position, "3.5", 4},
+        {&position, "0x10", 16},
+        {&position, "1,5", std::nullopt},
+        {&position, "-0x10", std::nullopt},
+        {&position, "4294967296", std::nullopt},
+        {&delay, "0xFFFF", -1},
+        {&delay, "7 ms", 7},
+        {&delay, "70000", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.object->ObjID.toStdString() + " '" + row.typed + "'");
+        const std::pair<qint16, qint16> object{row.object->Index, row.object->subindex};
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(form->MbAdrTextbox,
+                     Util::registerAddressText(test.state, Util::objectToRegister(object.first, object.second))));
+        const std::optional<double> before = driveValue(*row.object);
+        const std::size_t writesBefore = writesTo(object);
+        ASSERT_NO_FATAL_FAILURE(typeInto(form->WertTextbox, QString::fromLatin1(row.typed)));
+        form->SchreibenButton->setFocus();
+        QTest::keyClick(form->SchreibenButton, Qt::Key_Space);
+        if (row.held) {
+            EXPECT_EQ(writesTo(object), writesBefore + 1);
+            EXPECT_EQ(driveValue(*row.object), row.held);
+            EXPECT_EQ(form->WertTextbox->text(), QString::number(*row.held));
+        } else {
+            EXPECT_EQ(writesTo(object), writesBefore);
+            EXPECT_EQ(driveValue(*row.object), before);
+            EXPECT_EQ(form->WertTextbox->text(), QStringLiteral("0"));
+        }
+    }
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 // A recorded object's address typed as a signal or trigger text: its index

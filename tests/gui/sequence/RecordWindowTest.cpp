@@ -16,6 +16,7 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -147,11 +148,12 @@ TEST_F(RecordWindowTest, KeyboardEditsShowYellowUntilSentAndReachTheDrive)
     EXPECT_EQ(cell(3, seqcol::kTarget).back, gridcolour::kWritable);
 }
 
-// A cell's text passes the check of typed values as it is typed: letters
-// are not taken as 0, nor a half-typed "-", nor a value beyond the field's
-// range. A refused text leaves the value as it was, the cell shows that
-// value while the editor keeps the text, and nothing is said; a transfer
-// then sends what the record holds.
+// A cell's text is read as it is typed, as the field's text road reads it:
+// the number it begins with (letters and a half-typed "-" as 0), a fraction
+// held for the transfer to round. A text that reading would take for another
+// number ("7,5" as 7), or a value beyond the field's range, leaves the value
+// as it was: the cell shows that value while the editor keeps the text, and
+// nothing is said; a transfer then sends what the record holds.
 TEST_F(RecordWindowTest, RefusedCellTextsLeaveTheValueAsItWas)
 {
     driveRecord(2, 1, 10, 100, -1);
@@ -171,8 +173,9 @@ TEST_F(RecordWindowTest, RefusedCellTextsLeaveTheValueAsItWas)
         const char* held;
     };
     const Row rows[] = {
-        {seqcol::kTarget, "abc", "-250"}, {seqcol::kTarget, "12abc", "12"}, {seqcol::kTarget, "-", "12"},
-        {seqcol::kSpeed, "1.5", "1"},     {seqcol::kSpeed, "0", "1"},      {seqcol::kDelay, "99999", "9999"},
+        {seqcol::kTarget, "abc", "0"},  {seqcol::kTarget, "-", "0"},     {seqcol::kTarget, "12abc", "12"},
+        {seqcol::kTarget, "7,5", "7"},  {seqcol::kTarget, "-0x10", "0"}, {seqcol::kTarget, "-250", "-250"},
+        {seqcol::kSpeed, "1.5", "1.5"}, {seqcol::kSpeed, "0", "1.5"},    {seqcol::kDelay, "99999", "9999"},
     };
     Datensatz* record = nullptr;
     for (const Row& row : rows) {
@@ -190,8 +193,8 @@ TEST_F(RecordWindowTest, RefusedCellTextsLeaveTheValueAsItWas)
     }
     window->sendButton_Click();
     EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
-    EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 1);
-    EXPECT_EQ(driveField(2, sim::op::kRecordTarget), 12);
+    EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 2);
+    EXPECT_EQ(driveField(2, sim::op::kRecordTarget), -250);
     EXPECT_EQ(driveField(2, sim::op::kRecordDelay), 9999);
     EXPECT_FALSE(window->isAnyFieldYellow());
 }
@@ -221,9 +224,10 @@ TEST_F(RecordWindowTest, AReceivedRecordReplacesARefusedCell)
 // What the check makes of a cell's text is what the record holds, the grid
 // shows and the drive gets; nothing reads the text again. Blanks the check
 // trims (a no-break space, CR, VT, U+3000) are not read as 0, a fraction on a
-// whole object is sent as the check's whole number (or refused, and nothing
-// sent), and with a German locale "1.500" on a field with three decimals is
-// 1.5, not 1500.
+// whole object is held and sent rounded (halves to the even neighbour), a
+// text read as another number is refused (the record keeps the last text
+// taken on the way), and with a German locale "1.500" on a field with three
+// decimals is 1.5, not 1500.
 TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
 {
     driveRecord(2, 1, 10, 100, -1);
@@ -255,7 +259,12 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
         {2, u"\u30008", false, 8, u"8"},
         {2, u"9\u00A0", false, 9, u"9"},
         {2, u"\u00A0-3", true, -3, u"-3"},
-        {2, u"12.5", false, std::nullopt, nullptr},
+        {2, u"12.5", false, 12.5, u"12.5"},
+        {2, u"13.5 mm", false, 13.5, u"13.5"},
+        {2, u"abc", false, 0, u"0"},
+        {2, u"1,5", false, std::nullopt, nullptr},
+        {2, u"0x10", false, std::nullopt, nullptr},
+        {2, u"2147483648", false, std::nullopt, nullptr},
         {2, u"1000001.5", false, std::nullopt, nullptr},
         {2, u"2147483647", false, 2147483647.0, u"2147483647"},
         {2, u"-2147483648.5", false, std::nullopt, nullptr},
@@ -275,7 +284,7 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
         const int gridRow = row.record + 1;
         tParam* field = editor.gDatenliste.GetDatasatzParam(gridRow, seqcol::kTarget, record);
         ASSERT_NE(field, nullptr);
-        const TypedValueCheck check = checkTypedValue(test.state, text, typedValueRule(field->param()));
+        const TypedValueCheck check = checkTypedValue(test.state, text, parameterTextRule(field->param()));
         if (row.value) {
             ASSERT_TRUE(check.value.has_value()) << check.refusal.toStdString();
             ASSERT_EQ(*check.value, *row.value);
@@ -302,16 +311,19 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
             // held), nothing is said, and that is what is sent.
             std::optional<double> taken;
             for (qsizetype n = 1; n < text.size(); ++n)
-                if (const auto prefix = checkTypedValue(test.state, text.left(n), typedValueRule(field->param())).value)
+                if (const auto prefix =
+                        checkTypedValue(test.state, text.left(n), parameterTextRule(field->param())).value)
                     taken = prefix;
             EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
             EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget),
-                      taken ? static_cast<std::int32_t>(*taken) : before);
+                      taken ? static_cast<std::int32_t>(std::nearbyint(*taken)) : before);
             EXPECT_EQ(grid().TextMatrix(gridRow, seqcol::kTarget), field->param().getValueAsString());
             continue;
         }
         EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
-        EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget), static_cast<std::int32_t>(*check.value));
+        // Sent rounded, halves to the even neighbour.
+        EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget),
+                  static_cast<std::int32_t>(std::nearbyint(*check.value)));
         EXPECT_FALSE(window->isAnyFieldYellow());
     }
 }
