@@ -126,8 +126,55 @@ std::pair<double, double> typeRange(const QString& type)
     return {-2147483648.0, 2147483647.0};
 }
 
+// A field that keeps the fraction typed (keepFraction).
+Verdict judgeKeptFraction(const QString& text, const TypedValueRule& rule)
+{
+    const QString named = text.trimmed();
+    // What the number reading sees: it skips these blanks anywhere.
+    QString compact = named;
+    compact.remove(u' ').remove(u'\t').remove(u'\n');
+    static const QRegularExpression kHex(QStringLiteral("^0x([0-9a-fA-F]*)"));
+    // A hexadecimal prefix the reading does not take: "0x10" or "0X10" would
+    // be read as the 0 before it and send 0 for sixteen (plainly wrong result).
+    static const QRegularExpression kOtherHex(QStringLiteral("^[-+]?0+[xX][0-9a-fA-F]"));
+    // A decimal comma ends the number read: "1,5" would send 1 for one and a
+    // half (plainly wrong result).
+    static const QRegularExpression kDecimalComma(QStringLiteral("^[-+]?(?:\\d+(?:\\.\\d*)?|\\.\\d+),\\d"));
+    std::optional<double> units;
+    const QRegularExpressionMatch hex = kHex.match(compact);
+    if (rule.leadingNumber && rule.hexPrefix && hex.hasMatch()) {
+        QString digits = hex.captured(1);
+        while (digits.startsWith(u'0')) digits.remove(0, 1);
+        // Beyond 32 bits: no value of the object.
+        if (digits.size() > 8) return {std::nullopt, Refusal::OutsideRange};
+        units = digits.isEmpty() ? 0.0 : static_cast<double>(digits.toUInt(nullptr, 16));
+    } else if (kOtherHex.match(compact).hasMatch()) {
+        return {std::nullopt, Refusal::NotOfKind};
+    } else if (rule.leadingNumber) {
+        if (kDecimalComma.match(compact).hasMatch()) return {std::nullopt, Refusal::NotOfKind};
+        units = Util::readNumberWithin(compact);
+        if (!units) return {std::nullopt, Refusal::OutsideRange};
+        if (rule.decimals > 0) *units *= std::pow(10.0, rule.decimals);
+    } else {
+        if (named.isEmpty()) return {std::nullopt, Refusal::Empty};
+        const std::optional<PlainNumber> shown = readPlainNumber(named);
+        if (!shown) return {std::nullopt, Refusal::NotOfKind};
+        // The decimal point moved in the digits, so no fraction is lost to scaling.
+        const qsizetype shift = std::max<qint16>(rule.decimals, 0) - shown->decimals.size();
+        bool ok = false;
+        units = QLocale::c().toDouble((shown->negative ? QStringLiteral("-") : QString()) + shown->whole +
+                                          shown->decimals + QStringLiteral("e") + QString::number(shift),
+                                      &ok);
+        if (!ok || !std::isfinite(*units)) return {std::nullopt, Refusal::OutsideRange};
+    }
+    if (*units < rule.minimum || *units > rule.maximum) return {std::nullopt, Refusal::OutsideRange};
+    if (rule.divisor && *units == 0) return {std::nullopt, Refusal::DivisorZero};
+    return {*units + 0.0, Refusal::None};
+}
+
 Verdict judge(const QString& text, const TypedValueRule& rule)
 {
+    if (rule.keepFraction) return judgeKeptFraction(text, rule);
     const QString named = text.trimmed();
     std::optional<double> units;
     if (rule.leadingNumber) {

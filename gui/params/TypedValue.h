@@ -48,6 +48,18 @@ struct TypedValueRule {
     // beyond the range, or a decimal comma right after the number, is refused. For the field whose window reads its text
     // so; every other field takes a number as a whole, of its form.
     bool leadingNumber = false;
+    // The number typed kept with every decimal typed, times 10^decimals and
+    // not rounded, for a field that keeps a fraction (a delay of 1.1 ms, a
+    // period of 12.5 ms); only the range and a divisor's 0 are held against
+    // it. With leadingNumber the number the text begins with, read as that
+    // mode reads it; else a decimal number as a whole text, any number of
+    // decimals. A hexadecimal prefix the field does not read ("0x10", "0X10"
+    // would be the 0 before it) is refused.
+    bool keepFraction = false;
+    // With keepFraction and leadingNumber: a text beginning "0x" is the
+    // unsigned value of the hexadecimal digits after it, up to the first
+    // other character ("0x1F" is 31, "0x" alone 0); "0X" begins no such text.
+    bool hexPrefix = false;
 };
 
 // What a data type holds ("UINT16", "INT16", "UINT32", else signed 32 bits):
