@@ -145,7 +145,7 @@ Verdict judgeKeptFraction(const QString& text, const TypedValueRule& rule)
     if (rule.leadingNumber && rule.hexPrefix && hex.hasMatch()) {
         QString digits = hex.captured(1);
         while (digits.startsWith(u'0')) digits.remove(0, 1);
-        // Beyond 32 bits: no value of the object.
+        // Beyond 32 bits no object holds it: refused, not cut (corrupted data).
         if (digits.size() > 8) return {std::nullopt, Refusal::OutsideRange};
         units = digits.isEmpty() ? 0.0 : static_cast<double>(digits.toUInt(nullptr, 16));
     } else if (kOtherHex.match(compact).hasMatch()) {

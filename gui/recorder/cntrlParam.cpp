@@ -53,6 +53,8 @@ QString cntrlParam::getWertAsString(const QLocale& locale) const
 
 bool cntrlParam::setStringToWert(const QString& text)
 {
+    // Within what the data type holds: beyond it the object would get
+    // another value (corrupted data).
     TypedValueRule rule = dataTypeRule(datentyp.isEmpty() ? QString::fromUtf16(Util::kUint32) : datentyp);
     rule.form = TypedForm::Number;
     rule.word = false;

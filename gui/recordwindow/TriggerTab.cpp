@@ -15,12 +15,13 @@ namespace {
 constexpr int kTypeMismatch = 13;
 
 // A level or a mask goes to a 32-bit trigger object, signed or not, which
-// holds every value from -2^31 to 2^32-1 as its 32 bits. The trigger signal's
-// decimals, unit and range do not apply: the field's value reaches the
-// object as read. A field is read by the number its text begins with (12abc
-// is 12, a text without one 0), kept with its fraction as the link hands it
-// on; masks and bit patterns also as "0x" and the hexadecimal digits after
-// it (0xFFFF is 65535).
+// holds every value from -2^31 to 2^32-1 as its 32 bits; one beyond is
+// refused, not cut (corrupted data). The trigger signal's decimals, unit and
+// range do not apply: the field's value reaches the object as read. A field
+// is read by the number its text begins with (12abc is 12, a text without
+// one 0), kept with its fraction as the link hands it on; masks and bit
+// patterns also as "0x" and the hexadecimal digits after it (0xFFFF is
+// 65535).
 TypedValueRule triggerValueRule(int slope)
 {
     TypedValueRule rule;

@@ -25,7 +25,8 @@ constexpr int kUnitTexts = 3430;
 
 // A test-signal field's rule: the number its text begins with (12abc is 12,
 // a text without one 0), kept with its fraction as the link hands it on,
-// within what its object's type holds.
+// within what its object's type holds; a value beyond it would reach the
+// generator as another (corrupted data).
 TypedValueRule tuneRule(const ParaListe& list, const cntrlParam& object)
 {
     TypedValueRule rule;
