@@ -320,8 +320,10 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
         return {};
     }
     // Every road takes only what the object's type holds: a negative number
-    // for an unsigned object, or 0x0000FFFF for a signed 16-bit one, is not
-    // sent (corrupted data: the drive would keep another value).
+    // for an unsigned 16-bit object, or 0x0000FFFF for a signed one, is not
+    // sent (corrupted data: the bits would reach the neighbouring object or
+    // the drive would keep another value). A 32-bit object takes every value
+    // of 32 bits, a negative one in two's complement.
     if (!takeForType(state_, index, subindex, prepared->bits, prepared->number, listedObjectType(index, subindex)))
         return {};
     const qint16 kind = state_.gConnectionKind;

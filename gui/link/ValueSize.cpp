@@ -10,7 +10,6 @@ namespace qoma::gui {
 namespace {
 
 constexpr double kLowest32 = -2147483648.0;
-constexpr double kHighestSigned32 = 2147483647.0;
 constexpr double kHighestUnsigned32 = 4294967295.0;
 
 QString bitsText(quint32 bits)
@@ -62,15 +61,12 @@ bool fitsObjectSize(quint32 bits, int size, Signedness sign)
 
 bool fitsObjectType(double number, const ObjectType& type)
 {
-    if (!type.known()) return number >= kLowest32 && number <= kHighestUnsigned32;
-    if (type.size == 2) {
-        if (type.sign == Signedness::Unsigned) return number >= 0 && number <= 65535;
-        if (type.sign == Signedness::Signed) return number >= -32768 && number <= 32767;
-        return number >= -32768 && number <= 65535;
-    }
-    if (type.sign == Signedness::Unsigned) return number >= 0 && number <= kHighestUnsigned32;
-    if (type.sign == Signedness::Signed) return number >= kLowest32 && number <= kHighestSigned32;
-    return number >= kLowest32 && number <= kHighestUnsigned32;
+    // A 32-bit object, signed or not, takes its 32 bits: -5 goes to an
+    // unsigned one as FFFFFFFB, 4294967291 to a signed one likewise.
+    if (!type.known() || type.size >= 4) return number >= kLowest32 && number <= kHighestUnsigned32;
+    if (type.sign == Signedness::Unsigned) return number >= 0 && number <= 65535;
+    if (type.sign == Signedness::Signed) return number >= -32768 && number <= 32767;
+    return number >= -32768 && number <= 65535;
 }
 
 bool takeForSize(AppState& state, qint16 index, qint16 subindex, quint32 bits, int size, Signedness sign)

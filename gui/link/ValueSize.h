@@ -1,9 +1,10 @@
 #pragma once
 // A write carries the object's value as the object's type holds it: a value
-// outside the type's range (a negative number for an unsigned object, 40000
-// for a signed 16-bit one) or wider than the size it is written with is
+// outside a 16-bit type's range (a negative number for an unsigned object,
+// 40000 for a signed one) or wider than the size it is written with is
 // refused before anything is sent, never cut to its low bytes or taken with
-// the other sign.
+// the other sign. A 32-bit object takes every value of 32 bits, -2^31 to
+// 2^32-1, as its bits (a negative number in two's complement).
 
 #include <QString>
 
@@ -33,8 +34,8 @@ QString dataTypeName(const ObjectType& type);
 // sign-extended (a 16-bit -5 travels as FFFFFFFB); where the sign is not
 // known, either.
 bool fitsObjectSize(quint32 bits, int size, Signedness sign = Signedness::Unknown);
-// True when the number lies within the type's range; an unknown type takes
-// every number of 32 bits, signed or unsigned.
+// True when the number lies within a 16-bit type's range; a 32-bit or an
+// unknown type takes every number of 32 bits, signed or unsigned.
 bool fitsObjectType(double number, const ObjectType& type);
 
 // Checks the bits against the size; a value that does not fit is reported

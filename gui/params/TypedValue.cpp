@@ -77,6 +77,19 @@ std::optional<double> deviceUnits(const PlainNumber& number, qint16 decimals)
     return value;
 }
 
+// A number with every decimal typed, times 10^decimals: the decimal point
+// moved in its digits, so no fraction is lost to scaling; none beyond a double.
+std::optional<double> keptFraction(const PlainNumber& number, qint16 decimals)
+{
+    const qsizetype shift = decimals - number.decimals.size();
+    bool ok = false;
+    const double value = QLocale::c().toDouble((number.negative ? QStringLiteral("-") : QString()) + number.whole +
+                                                   number.decimals + QStringLiteral("e") + QString::number(shift),
+                                               &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 // Bits as the object holds them: negative from the sign bit on where its
 // limits go below 0.
 // The bits as the object holds them: unsigned where its range takes them so
@@ -140,6 +153,17 @@ bool readAsAnotherNumber(const QString& text)
     return kDecimalComma.match(seen).hasMatch() || kHexPrefix.match(seen).hasMatch();
 }
 
+// "0x" and the hexadecimal digits after it, up to the first other character,
+// as an unsigned value; none beyond 32 bits, which no object holds: cut, it
+// would reach the object as another value (corrupted data).
+std::optional<double> readHexadecimalPrefix(const QString& named)
+{
+    static const QRegularExpression kDigits(QStringLiteral("^0x0*([0-9a-fA-F]*)"));
+    const QString digits = kDigits.match(named).captured(1);
+    if (digits.size() > 8) return std::nullopt;
+    return digits.isEmpty() ? 0.0 : static_cast<double>(digits.toUInt(nullptr, 16));
+}
+
 // The number a text begins with. White space of any kind in front is none of
 // the number: the reading skips only blanks, tabs and line feeds, and would
 // take a number after a no-break space or a carriage return as 0 (plainly
@@ -147,7 +171,10 @@ bool readAsAnotherNumber(const QString& text)
 Verdict judgeLeadingNumber(const QString& named, const TypedValueRule& rule)
 {
     std::optional<double> units;
-    if (rule.form == TypedForm::Hexadecimal && named.startsWith(u"0x", Qt::CaseInsensitive)) {
+    if (rule.hexPrefix && named.startsWith(u"0x")) {
+        units = readHexadecimalPrefix(named);
+        if (!units) return {std::nullopt, Refusal::OutsideRange};
+    } else if (!rule.hexPrefix && rule.form == TypedForm::Hexadecimal && named.startsWith(u"0x", Qt::CaseInsensitive)) {
         units = readHexadecimal(named, rule);
         if (!units) return {std::nullopt, Refusal::NotOfKind};
     } else {
@@ -179,9 +206,14 @@ Verdict judge(const QString& text, const TypedValueRule& rule)
     } else {
         const qint16 decimals = rule.form == TypedForm::Number ? std::max<qint16>(rule.decimals, 0) : 0;
         const std::optional<PlainNumber> shown = readPlainNumber(named);
-        // Device values are whole: no more decimals typed than the object shows.
-        if (!shown || shown->decimals.size() > decimals) return {std::nullopt, Refusal::NotOfKind};
-        units = deviceUnits(*shown, decimals);
+        if (!shown) return {std::nullopt, Refusal::NotOfKind};
+        if (rule.keepFraction) {
+            units = keptFraction(*shown, decimals);
+        } else {
+            // Device values are whole: no more decimals typed than the object shows.
+            if (shown->decimals.size() > decimals) return {std::nullopt, Refusal::NotOfKind};
+            units = deviceUnits(*shown, decimals);
+        }
         if (!units) return {std::nullopt, Refusal::OutsideRange};
     }
     if (*units < rule.minimum || *units > rule.maximum) return {std::nullopt, Refusal::OutsideRange};

@@ -51,8 +51,15 @@ struct TypedValueRule {
     bool leadingNumber = false;
     // With leadingNumber: the number as read, its fraction kept (the write
     // rounds it, halves to the even neighbour); the range applies to that
-    // rounded value.
+    // rounded value. Without it: a decimal number as a whole text with any
+    // number of decimals, times 10^decimals and not rounded (a period of
+    // 12.5 ms, a range shown with decimals).
     bool keepFraction = false;
+    // With leadingNumber: a text beginning with a lower-case "0x" is the
+    // unsigned value of the hexadecimal digits after it, up to the first
+    // other character ("0x1F" is 31, "0x" alone 0); "0X" begins no such text
+    // and is refused as another number.
+    bool hexPrefix = false;
 };
 
 // What a data type holds ("UINT16", "INT16", "UINT32", else signed 32 bits):

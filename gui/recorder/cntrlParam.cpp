@@ -3,6 +3,7 @@
 #include "core/GuiError.h"
 #include "core/ValueConversions.h"
 #include "core/services/ObjectAccessServices.h"
+#include "params/TypedValue.h"
 #include "recorder/RecorderNumbers.h"
 
 #include <cmath>
@@ -48,6 +49,31 @@ QString cntrlParam::getWertAsString(const QLocale& locale) const
     QString digits = QString::number(whole, 'f', 0).rightJustified(nachkomma + 1, u'0');
     digits.insert(digits.size() - nachkomma, locale.decimalPoint());
     return wert < 0 && whole != 0 ? QStringLiteral("-") + digits : digits;
+}
+
+bool cntrlParam::setStringToWert(const QString& text)
+{
+    // Within what the data type holds: beyond it the object would get
+    // another value (corrupted data).
+    TypedValueRule rule = dataTypeRule(datentyp.isEmpty() ? QString::fromUtf16(Util::kUint32) : datentyp);
+    rule.form = TypedForm::Number;
+    rule.word = false;
+    rule.keepFraction = true;
+    std::optional<double> value;
+    if (nachkomma == 0) {
+        // Every "." becomes "," and so ends the number read.
+        rule.leadingNumber = true;
+        value = checkedNumber(text.left(text.indexOf(u'.')), rule);
+    } else {
+        // Plainly wrong result mended: a "." is the decimal point whatever the
+        // locale. Turned into ",", as the conversion had it, a locale that
+        // groups digits with "," would read 1.5 as 15; a "," there is refused.
+        rule.decimals = nachkomma;
+        value = checkedNumber(text, rule);
+    }
+    if (!value) return false;
+    wert = *value;
+    return true;
 }
 
 qint16 cntrlParam::modbusadress() const

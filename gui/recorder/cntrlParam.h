@@ -48,10 +48,13 @@ public:
     // zero) and the locale's decimal separator; the general number format
     // without decimals.
     QString getWertAsString(const QLocale& locale = QLocale()) const;
-    // Unsafe input mended: a text the user typed becomes wert through the
-    // one check of typed values (params/TypedValue.h), never a conversion of
-    // its own (setStringToWert): that turned every "." into "," and so read
-    // "1.5" as 15 where "," groups digits, and sent that.
+    // wert from a text the user typed, through the one check of typed values
+    // (params/TypedValue.h): without decimals the number the text begins
+    // with, ended by its first "." (12.7 gives 12, abc 0); with decimals the
+    // text as a decimal number times 10^nachkomma, not rounded. A text the
+    // check refuses (an empty one with decimals, "1,5" without, a value the
+    // data type cannot hold) leaves wert as it was; false then.
+    bool setStringToWert(const QString& text);
 
     // The Modbus register Index × 256 + subindex × 2; throws GuiError
     // (overflow) above 32767.

@@ -130,8 +130,9 @@ void RecordWindowLogic::rebuildFromRecord()
     trigger.Slope.wert = record.TrigOp.getDouble(QStringLiteral("UINT16"));
     trigger.Mask1.strWert = record.Mask(1).getSwoapWd();
     trigger.Mask2.strWert = record.Mask(2).getSwoapWd();
-    // A level is a value of the trigger signal (signed unless the signal is
-    // unsigned), so the field shows one the checker takes for it.
+    // Plainly wrong result mended: a level is a value of the trigger signal,
+    // signed unless the signal is unsigned; taken unsigned, a level of -100
+    // would show as 4294967196.
     const QString levelType = triggerLevelType();
     trigger.Value.wert = record.Vals(1).getDouble(levelType);
     trigger.Level1.wert = trigger.Value.wert;

@@ -163,8 +163,10 @@ void RecordWindowLogic::loadSteps()
     const bool binaryOr = *slope == kBinaryOr;
     const bool binaryAnd = *slope == kBinaryAnd;
     const Trigger& t = rec_.gTrigger;
-    // Masks and bit patterns as the 32 bits they are; a level as a value of
-    // the trigger signal, which the field's check takes for it.
+    // Masks and bit patterns as the 32 bits they are. Plainly wrong result
+    // mended: a level is a value of the trigger signal, signed unless the
+    // signal is unsigned; read as the object's unsigned 32 bits, a level of
+    // -100 would show as 4294967196.
     const double v1 = binaryOr ? t.Mask2.wert : binaryAnd ? t.Mask1.wert : triggerLevel(t.Level1);
     const double v2 = binaryOr ? t.Level2.wert : binaryAnd ? t.Level1.wert : triggerLevel(t.Level2);
     txtVal1_Change(plainNumber(v1));

@@ -1,5 +1,6 @@
 #include "recordwindow/SignalTexts.h"
 
+#include "core/NumberReading.h"
 #include "params/TypedValue.h"
 
 #include <limits>
@@ -11,25 +12,27 @@ namespace {
 // Reads both halves into the result; false when a number does not fit.
 bool takeNumbers(const QString& indexText, const QString& subindexText, const QString& whole, ParsedAddress& out)
 {
-    // Unsafe input mended: whole numbers by the one check of typed values (a
-    // subindex "4.5" would be rounded to another object); one that is no
-    // such number leaves the text unparsed, one beyond 16 bits signed is the
-    // parser's box.
-    TypedValueRule anyWhole;
-    anyWhole.minimum = -std::numeric_limits<double>::max();
-    anyWhole.maximum = std::numeric_limits<double>::max();
-    if (!checkedNumber(indexText, anyWhole) || !checkedNumber(subindexText, anyWhole)) return true;
-    TypedValueRule word = dataTypeRule(QStringLiteral("INT16"));
-    word.form = TypedForm::Number;
-    const auto i = checkedNumber(indexText, word);
-    const auto s = checkedNumber(subindexText, word);
-    if (!i || !s) {
+    // Each a decimal number as a whole (blanks around it and a sign allowed,
+    // any decimals); one that is none leaves the text unparsed.
+    TypedValueRule anyNumber;
+    anyNumber.minimum = -std::numeric_limits<double>::max();
+    anyNumber.maximum = std::numeric_limits<double>::max();
+    anyNumber.keepFraction = true;
+    const auto i = checkedNumber(indexText, anyNumber);
+    const auto s = checkedNumber(subindexText, anyNumber);
+    if (!i || !s) return true;
+    // Rounded to 16 bits signed, halves to the even neighbour (4.5 gives 4);
+    // one beyond is the parser's box.
+    const double index = Util::roundHalfEven(*i);
+    const double subindex = Util::roundHalfEven(*s);
+    const auto fits = [](double v) { return v >= -32768 && v <= 32767; };
+    if (!fits(index) || !fits(subindex)) {
         out.failed = true;
         out.overflow = true;
         return false;
     }
-    out.index = static_cast<qint16>(*i);
-    out.subindex = static_cast<qint16>(*s);
+    out.index = static_cast<qint16>(index);
+    out.subindex = static_cast<qint16>(subindex);
     out.shortName = whole;
     out.ok = true;
     return true;

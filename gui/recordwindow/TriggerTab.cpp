@@ -14,16 +14,25 @@ namespace {
 // The run-time error of a text that is no number.
 constexpr int kTypeMismatch = 13;
 
-// A level or a mask goes to a 32-bit trigger object, signed or not. The
-// trigger signal's decimals, unit and range do not apply: the field's value
-// reaches the object as typed. Masks and bit patterns may also be written as
-// "0x" and up to 8 hexadecimal digits.
+// A level or a mask goes to a 32-bit trigger object, signed or not, which
+// holds every value from -2^31 to 2^32-1 as its 32 bits; one beyond is
+// refused, not cut (corrupted data). The trigger signal's decimals, unit and
+// range do not apply: the field's value reaches the object as read. A field
+// is read by the number its text begins with (12abc is 12, a text without
+// one 0), kept with its fraction as the link hands it on; masks and bit
+// patterns also as "0x" and the hexadecimal digits after it (0xFFFF is
+// 65535).
 TypedValueRule triggerValueRule(int slope)
 {
     TypedValueRule rule;
     rule.minimum = -2147483648.0;
     rule.maximum = 4294967295.0;
-    if (slope == kBinaryOr || slope == kBinaryAnd) rule.form = TypedForm::Hexadecimal;
+    rule.leadingNumber = true;
+    rule.keepFraction = true;
+    if (slope == kBinaryOr || slope == kBinaryAnd) {
+        rule.form = TypedForm::Hexadecimal;
+        rule.hexPrefix = true;
+    }
     return rule;
 }
 
@@ -36,17 +45,17 @@ TypedValueRule filterRule()
     return rule;
 }
 
-// The delay is typed in milliseconds and turned into ticks in whole
-// microseconds: up to three decimals (the program itself shows delays such as
-// 2.5 ms of a 250 µs timebase), within the delay parameter's limits. The
-// checker's value is in microseconds.
+// The delay is typed in milliseconds, read by the number its text begins
+// with (abc is 0), kept with its fraction (1.1 ms is 5 ticks of 250 µs),
+// within the delay parameter's limits.
 TypedValueRule delayRule(const parameter& delay)
 {
     TypedValueRule rule;
-    rule.decimals = 3;
-    rule.minimum = delay.wertMin * 1000;
-    rule.maximum = delay.wertMax * 1000;
+    rule.minimum = delay.wertMin;
+    rule.maximum = delay.wertMax;
     rule.unit = delay.einheit;
+    rule.leadingNumber = true;
+    rule.keepFraction = true;
     return rule;
 }
 
@@ -56,9 +65,9 @@ void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal
 {
     if (slope < 0) return;
     TriggerWerte& d = rec_.gTrigger.Dialog;
-    // Unsafe input mended: a text that is no whole number, or one the 32-bit
-    // object cannot hold, is refused by the one checker; its field keeps the
-    // value it gave last, the text is not read another way.
+    // A text the checker refuses (one the 32-bit object cannot hold, or whose
+    // reading would take another number than the one written) leaves its
+    // field's value as it gave it last.
     const TriggerFieldValues before{d.valVal1, d.valVal2, d.valMask1, d.valMask2};
     const TypedValueRule rule = triggerValueRule(slope);
     const auto take = [&](const QString& text, double TriggerFieldValues::*target, TriggerFieldValues& into) {
@@ -91,7 +100,7 @@ void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal
 bool RecordWindowLogic::triggerFieldsTyped()
 {
     // What is armed is what the checker returns for the fields the trigger
-    // type uses; a text that is no whole number is named and arms nothing.
+    // type uses; a text it refuses is named and arms nothing.
     TriggerWerte& d = rec_.gTrigger.Dialog;
     const int slope = d.valSlope;
     const TypedValueRule rule = triggerValueRule(slope);
@@ -166,11 +175,15 @@ void RecordWindowLogic::txtFilter_Change(const QString& text)
 
 void RecordWindowLogic::txtDelay_LostFocus()
 {
-    // A text the checker refuses is replaced by the delay taken before, which
-    // the field shows again, in ticks of the timebase now chosen.
-    const std::optional<double> micro =
+    // A text the checker refuses (beyond the limits, "1,5") is replaced by the
+    // delay taken before, which the field shows again, in ticks of the
+    // timebase now chosen.
+    std::optional<double> milliseconds =
         checkTypedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam)).value;
-    takeDelay(micro ? *micro / 1000 : globals_.gDelayParam.wertUser);
+    // The limits hold the delay as read, its fraction kept (-8000.5 lies
+    // beyond -8000), as the parameter's own text road holds them.
+    if (milliseconds && !withinLimits(globals_.gDelayParam, *milliseconds)) milliseconds.reset();
+    takeDelay(milliseconds.value_or(globals_.gDelayParam.wertUser));
 }
 
 void RecordWindowLogic::takeDelay(double milliseconds)

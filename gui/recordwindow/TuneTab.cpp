@@ -23,20 +23,23 @@ const QString kForm = QStringLiteral("frmAufzeichnung");
 const QString kModule = QStringLiteral("ModuleAufzeichnung");
 constexpr int kUnitTexts = 3430;
 
-// A test-signal field's rule: what its object's type holds, in the drive's units,
-// shown with the given decimals.
-TypedValueRule tuneRule(const ParaListe& list, const cntrlParam& object, qint16 decimals)
+// A test-signal field's rule: the number its text begins with (12abc is 12,
+// a text without one 0), kept with its fraction as the link hands it on,
+// within what its object's type holds; a value beyond it would reach the
+// generator as another (corrupted data).
+TypedValueRule tuneRule(const ParaListe& list, const cntrlParam& object)
 {
     TypedValueRule rule;
     if (const parameter* p = list.getParameter(object.Index, object.subindex)) rule = typedValueRule(*p);
-    rule.decimals = decimals;
+    rule.decimals = 0;
     rule.form = TypedForm::Number;
+    rule.leadingNumber = true;
+    rule.keepFraction = true;
     return rule;
 }
 
-// Unsafe input mended: the field shows what is typed, and its value changes
-// only to one the one checker takes; a refused text is kept nowhere and never
-// read by its leading digits.
+// The field shows what is typed; its value changes only to one the checker
+// takes ("1,5" would be 1 for one and a half, "0x10" 0 for sixteen).
 void takeChecked(const AppState& app, QString& field, const QString& text, const TypedValueRule& rule, double& value)
 {
     field = text;
@@ -188,43 +191,41 @@ void RecordWindowLogic::optionAutostart_Click(int option)
 
 void RecordWindowLogic::txtAmp_Change(const QString& text)
 {
-    takeChecked(app_, state_.txtAmp, text, tuneRule(list_, rec_.gTuning.Amplitude, 0),
+    takeChecked(app_, state_.txtAmp, text, tuneRule(list_, rec_.gTuning.Amplitude),
                 rec_.gTuning.Dialog.valAmplitude);
     changed();
 }
 
 void RecordWindowLogic::txtOffset_Change(const QString& text)
 {
-    takeChecked(app_, state_.txtOffset, text, tuneRule(list_, rec_.gTuning.Offset, 0), rec_.gTuning.Dialog.valOffset);
+    takeChecked(app_, state_.txtOffset, text, tuneRule(list_, rec_.gTuning.Offset), rec_.gTuning.Dialog.valOffset);
     changed();
 }
 
 void RecordWindowLogic::txtCount_Change(const QString& text)
 {
-    takeChecked(app_, state_.txtCount, text, tuneRule(list_, rec_.gTuning.count, 0), rec_.gTuning.Dialog.valCount);
+    takeChecked(app_, state_.txtCount, text, tuneRule(list_, rec_.gTuning.count), rec_.gTuning.Dialog.valCount);
     changed();
 }
 
 void RecordWindowLogic::txtPeriod_Change(const QString& text)
 {
-    takeChecked(app_, state_.txtPeriod, text, tuneRule(list_, rec_.gTuning.Period, 0), rec_.gTuning.Dialog.valPeriod);
+    takeChecked(app_, state_.txtPeriod, text, tuneRule(list_, rec_.gTuning.Period), rec_.gTuning.Dialog.valPeriod);
     if (autostartOn()) selectTuneTimebase();
     changed();
 }
 
 bool RecordWindowLogic::takeTypedRange()
 {
-    // A text the checker refuses leaves the range as it was, and the field
-    // shows that again.
+    // A text setStringToWert refuses leaves the range as it was, and the
+    // field shows that again.
     cntrlParam& range = rec_.gTuning.Range;
-    const std::optional<double> checked =
-        checkTypedValue(app_, state_.txtRange, tuneRule(list_, range, range.nachkomma)).value;
-    if (checked) range.wert = *checked;
+    const bool taken = range.setStringToWert(state_.txtRange);
     rec_.gTuning.Dialog.valRange = range.wert;
     const QString shown = range.getWertAsString(QLocale::c());
     const bool changedText = shown != state_.txtRange;
     state_.txtRange = shown;
-    return checked.has_value() || changedText;
+    return taken || changedText;
 }
 
 void RecordWindowLogic::txtRange_LostFocus()
@@ -239,7 +240,7 @@ bool RecordWindowLogic::tuneFieldsTyped()
     // Amplitude, offset, period and count show the drive's own units; the
     // range shows its object's decimals. The first refused is named.
     const auto typed = [this](const QString& text, const cntrlParam& object) {
-        return typedValue(app_, text, tuneRule(list_, object, 0));
+        return typedValue(app_, text, tuneRule(list_, object));
     };
     const std::optional<double> amplitude = typed(state_.txtAmp, tuning.Amplitude);
     if (!amplitude) return false;

@@ -3,9 +3,10 @@
 // PROFIBUS-DP links to the simulated drive, the own Modbus RTU and ASCII
 // links): the recorder's objects with the type and size their fixed table
 // gives them, whatever the description file lists at their addresses, and
-// the description's objects with theirs. A value the type cannot hold (a
-// negative number for an unsigned object, 40000 or 0xFFFF for a signed
-// 16-bit one) is refused and nothing is sent. The own CANopen and
+// the description's objects with theirs. A value a 16-bit type cannot hold
+// (a negative number for an unsigned object, 40000 or 0xFFFF for a signed
+// one) is refused and nothing is sent; a 32-bit object takes every value of
+// 32 bits, signed or not. The own CANopen and
 // PROFIBUS-DP writes read the object first and carry the size that read
 // reported.
 #include "AnswerTaps.h"
@@ -64,9 +65,12 @@ const TypeRow kTypeRows[] = {
     {u"INT16", "40000", false},        {u"INT16", "65535", false},        {u"INT16", "0xFFFF", false},
     {u"INT16", "-32769", false},       {u"INT16", "0x00012345", false},   {u"INT16", "32768", false},
     {u"INT16", "0x00008000", false},   {u"UINT32", "4294967295", true},
-    {u"UINT32", "0xFFFFFFFF", true},   {u"UINT32", "-1", false},          {u"UINT32", "-2147483648", false},
+    {u"UINT32", "0xFFFFFFFF", true},
+    // A 32-bit object takes every value of 32 bits, signed or not: a negative
+    // one in two's complement (-100 as FFFFFF9C).
+    {u"UINT32", "-1", true},           {u"UINT32", "-100", true},         {u"UINT32", "-2147483648", true},
     {u"INT32", "-1", true},            {u"INT32", "0xFFFFFFFF", true},    {u"INT32", "-2147483648", true},
-    {u"INT32", "2147483647", true},    {u"INT32", "2147483648", false},   {u"INT32", "4294967295", false},
+    {u"INT32", "2147483647", true},    {u"INT32", "2147483648", true},    {u"INT32", "4294967295", true},
 };
 
 // Objects of the description file beside the recorder's: a signed 16-bit
@@ -370,7 +374,7 @@ TEST_F(RecorderObjectSizes, EveryLinkSendsOnlyWhatTheObjectsTypeHolds)
                     EXPECT_TRUE(anyWriteSent());
                     if (kind.sized) {
                         EXPECT_EQ(drive.value(index, subindex).value_or(0) & mask, bits & mask);
-                    } else {
+                    } else if (!ownLink.accesses.empty()) {
                         EXPECT_EQ(ownLink.accesses.back().value, QString::asprintf("%08X", bits));
                     }
                     EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();

@@ -469,5 +469,93 @@ TEST(TypedValue, AParameterReadsItsTextByItsDisplayMode)
     }
 }
 
+// Fields that keep the fraction typed. Read by the number a text begins
+// with (blanks around it, and ' ', tab and line feed anywhere, skipped; a
+// text without one is 0), or for a bit pattern also "0x" and the hexadecimal
+// digits after it, or as a whole decimal number; times 10^decimals, not
+// rounded. Refused: a decimal comma after the number and a hexadecimal prefix
+// the reading does not take (each would read another number than the one
+// written), a number beyond the reading's reach, and a value beyond the range.
+TEST(TypedValue, AFieldThatKeepsTheFractionTyped)
+{
+    TestState test;
+    const auto kept = [](bool leading, bool hex = false, qint16 decimals = 0) {
+        TypedValueRule rule = whole(-2147483648.0, 4294967295.0);
+        rule.keepFraction = true;
+        rule.leadingNumber = leading;
+        rule.hexPrefix = hex;
+        rule.decimals = decimals;
+        if (hex) rule.form = TypedForm::Hexadecimal;
+        return rule;
+    };
+    const TypedValueRule number = kept(true);
+    const TypedValueRule bits = kept(true, true);
+    const TypedValueRule plain = kept(false);
+    const TypedValueRule plainScaled = kept(false, false, 2);
+    TypedValueRule word = number;
+    word.minimum = 0;
+    word.maximum = 65535;
+    const Row rows[] = {
+        // The number a text begins with.
+        {"12abc", number, 12, nullptr},
+        {"", number, 0, nullptr},
+        {"abc", number, 0, nullptr},
+        {"12.7", number, 12.7, nullptr},
+        {"-100", number, -100, nullptr},
+        {" 1 000 ", number, 1000, nullptr},
+        {"\xA0" "5", number, 5, nullptr},
+        {"1e3", number, 1000, nullptr},
+        {"-0", number, 0, nullptr},
+        {"7,mV", number, 7, nullptr},
+        {"4294967295", number, 4294967295.0, nullptr},
+        {"-2147483648", number, -2147483648.0, nullptr},
+        {"1,5", number, std::nullopt, "1,5 is not a whole number. Nothing was sent"},
+        {"-.5,5", number, std::nullopt, "-.5,5 is not a whole number"},
+        {"0x10", number, std::nullopt, "0x10 is not a whole number. Nothing was sent"},
+        {"0X10", number, std::nullopt, "0X10 is not a whole number"},
+        {"-0x10", number, std::nullopt, "-0x10 is not a whole number"},
+        {"4294967296", number, std::nullopt, "4294967296 lies outside the range -2147483648 to 4294967295."},
+        {"-2147483649", number, std::nullopt, "-2147483649 lies outside the range"},
+        {"1e999", number, std::nullopt, "1e999 lies outside the range"},
+        {"65535.5", word, std::nullopt, "65535.5 lies outside the range 0 to 65535"},
+        // The range holds the value written, which the link rounds.
+        {"-0.5", word, -0.5, nullptr},
+        // A bit pattern: "0x" and its hexadecimal digits, else a number.
+        {"0xFFFF", bits, 65535, nullptr},
+        {"0x00F0", bits, 240, nullptr},
+        {"0xFFFFFFFF", bits, 4294967295.0, nullptr},
+        {"0x0000000010", bits, 16, nullptr},
+        {"0x1G", bits, 1, nullptr},
+        {"0x", bits, 0, nullptr},
+        {" 0x10 ", bits, 16, nullptr},
+        {"12", bits, 12, nullptr},
+        {"-16", bits, -16, nullptr},
+        {"0X10", bits, std::nullopt, "0X10 is neither a whole number nor 0x with up to 8 hexadecimal digits"},
+        {"-0x10", bits, std::nullopt, "-0x10 is neither a whole number nor 0x"},
+        {"1,5", bits, std::nullopt, "1,5 is neither a whole number nor 0x"},
+        {"0x100000000", bits, std::nullopt, "0x100000000 lies outside the range"},
+        // A whole text that is a decimal number.
+        {"4.5", plain, 4.5, nullptr},
+        {" -3 ", plain, -3, nullptr},
+        {"1.234", plainScaled, 123.4, nullptr},
+        {"1.5", plainScaled, 150, nullptr},
+        {"12abc", plain, std::nullopt, "12abc is not a whole number"},
+        {"1e1", plain, std::nullopt, "1e1 is not a whole number"},
+        {"1,5", plain, std::nullopt, "1,5 is not a whole number"},
+        {"0x10", plain, std::nullopt, "0x10 is not a whole number"},
+        {"", plain, std::nullopt, "The field is empty."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const TypedValueCheck check = checkTypedValue(test.state, QString::fromLatin1(row.typed), row.rule);
+        EXPECT_EQ(check.value, row.value);
+        if (check.value && *check.value == 0) EXPECT_FALSE(std::signbit(*check.value)); // no "-0" written
+        if (row.refusal)
+            EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
+        else
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
+    }
+}
+
 } // namespace
 } // namespace qoma::guitest

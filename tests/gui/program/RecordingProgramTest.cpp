@@ -474,14 +474,13 @@ TEST_F(RecordingProgram, TheTuneTabSavedInAParameterFileOpensAgain)
     type(&RecordWindowLogic::txtAmp_Change, "120");
     type(&RecordWindowLogic::txtOffset_Change, "-15");
     type(&RecordWindowLogic::txtCount_Change, "4");
-    type(&RecordWindowLogic::txtPeriod_Change, "250");
-    window->txtPeriod_Change(QString());
-    type(&RecordWindowLogic::txtPeriod_Change, "-1");
+    // A decimal comma after the period: refused, the period read before stays.
+    type(&RecordWindowLogic::txtPeriod_Change, "250,5");
     // A blank before a number the checker takes: the number, not 0.
     window->txtCount_Change(QStringLiteral("\u00A05"));
     // The range is taken on leaving its field; the save comes first here.
     type(&RecordWindowLogic::txtRange_Change, "25");
-    EXPECT_EQ(window->state().txtPeriod, QStringLiteral("-1")) << "the field shows what is typed";
+    EXPECT_EQ(window->state().txtPeriod, QStringLiteral("250,5")) << "the field shows what is typed";
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
     const QString saved = QDir(test.state.programFolder).filePath(QStringLiteral("tuned.qrx"));

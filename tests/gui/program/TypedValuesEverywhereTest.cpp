@@ -20,6 +20,7 @@
 #include "connection/frmObjAccess.h"
 
 #include "core/AddressTexts.h"
+#include "core/NumberReading.h"
 #include "files/LoadSave.h"
 #include "files/ScriptFile.h"
 #include "io/IoFlexLogic.h"
@@ -50,6 +51,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -511,24 +513,31 @@ TEST_F(TypedValuesEverywhere, TheObjectMonitorWritesTheNumberItsValueBoxBeginsWi
 }
 
 // A recorded object's address typed as a signal or trigger text: its index
-// and subindex are the checker's whole numbers of 16 bits, or no address.
+// and subindex are the checker's decimal numbers, rounded to 16 bits signed
+// with halves to the even neighbour, or no address.
 TEST(TypedValuesInTexts, SignalAndTriggerAddressesTakeTheCheckersNumbers)
 {
-    TypedValueRule word = dataTypeRule(QStringLiteral("INT16"));
-    word.form = TypedForm::Number;
+    TypedValueRule anyNumber;
+    anyNumber.minimum = -std::numeric_limits<double>::max();
+    anyNumber.maximum = std::numeric_limits<double>::max();
+    anyNumber.keepFraction = true;
     QStringList texts;
     for (const char16_t* text : kHostileTexts) texts << QString::fromUtf16(text);
-    texts << QStringLiteral("-32768") << QStringLiteral("32767") << QStringLiteral("-32769") << QStringLiteral("32768");
+    texts << QStringLiteral("-32768") << QStringLiteral("32767") << QStringLiteral("-32769") << QStringLiteral("32768")
+          << QStringLiteral("4.5") << QStringLiteral("-32768.5") << QStringLiteral("32767.5");
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
-        const std::optional<double> checked = checkedNumber(text, word);
+        std::optional<double> checked = checkedNumber(text, anyNumber);
+        if (checked) checked = Util::roundHalfEven(*checked);
+        const bool fits = checked && *checked >= -32768 && *checked <= 32767;
         const ParsedAddress trigger = parseTriggerAddress(QStringLiteral("7.") + text);
-        const ParsedAddress signal = parseSignalAddress(QStringLiteral("S16:") + text + QStringLiteral(".7"));
-        EXPECT_EQ(trigger.ok, checked.has_value());
-        EXPECT_EQ(signal.ok, checked.has_value());
-        if (checked) {
+        const ParsedAddress signal = parseSignalAddress(QStringLiteral("S16:7.") + text);
+        EXPECT_EQ(trigger.ok, fits);
+        EXPECT_EQ(signal.ok, fits);
+        EXPECT_EQ(trigger.overflow, checked && !fits);
+        if (fits) {
             EXPECT_EQ(trigger.subindex, *checked);
-            EXPECT_EQ(signal.index, *checked);
+            EXPECT_EQ(signal.subindex, *checked);
         }
     }
 }

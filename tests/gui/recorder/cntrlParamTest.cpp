@@ -101,6 +101,58 @@ TEST(cntrlParam, ReadAndWriteGoThroughTheLink)
     EXPECT_TRUE(command.writePar(link).isEmpty());
 }
 
+// A typed entry: without decimals the number it begins with, ended by its
+// first point; with decimals the whole text as a number with "." (or the
+// locale's separator) as its decimal point, times 10^decimals, not rounded.
+// What is refused leaves the value as it was.
+TEST(cntrlParam, TypedEntryIntoTheValue)
+{
+    constexpr double kBefore = 77;
+    struct Case {
+        QLocale::Language locale;
+        const char* type;
+        qint16 decimals;
+        const char* text;
+        double wert; // kBefore: refused
+    } cases[] = {
+        {QLocale::English, "UINT16", 0, "12.7", 12},
+        {QLocale::English, "INT16", 0, "-12.7", -12},
+        {QLocale::English, "UINT16", 0, "abc", 0},
+        {QLocale::English, "UINT16", 0, "", 0},
+        {QLocale::English, "UINT16", 0, "12abc", 12},
+        {QLocale::English, "UINT16", 0, " 3e2", 300},
+        {QLocale::English, "UINT16", 0, "1,5", kBefore},      // 1 for one and a half
+        {QLocale::English, "UINT16", 0, "0x10", kBefore},     // 0 for sixteen
+        {QLocale::English, "UINT16", 0, "65536", kBefore},    // beyond the type
+        {QLocale::English, "UINT16", 0, "-1", kBefore},
+        {QLocale::English, "UINT16", 2, "1.234", 123.4},
+        {QLocale::English, "UINT16", 2, "1.25", 125},
+        {QLocale::English, "UINT16", 2, "3", 300},
+        {QLocale::English, "UINT16", 2, "", kBefore},
+        {QLocale::English, "UINT16", 2, "abc", kBefore},
+        {QLocale::English, "UINT16", 2, "1.5x", kBefore},
+        {QLocale::English, "UINT16", 2, "1,5", kBefore},      // no 15 from a grouping comma
+        {QLocale::English, "UINT16", 1, "6553.6", kBefore},   // 65536: beyond the type
+        {QLocale::German, "UINT16", 2, "1,25", 125},
+        {QLocale::German, "UINT16", 2, "1.25", 125},
+        {QLocale::German, "UINT16", 0, "12.7", 12},
+        {QLocale::German, "UINT16", 0, "1,5", kBefore},
+    };
+    const QLocale kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.decimals) + " / " +
+                     QLocale::languageToString(c.locale).toStdString());
+        QLocale::setDefault(QLocale(c.locale));
+        cntrlParam p;
+        p.datentyp = QString::fromLatin1(c.type);
+        p.nachkomma = c.decimals;
+        p.wert = kBefore;
+        EXPECT_EQ(p.setStringToWert(QString::fromLatin1(c.text)), c.wert != kBefore);
+        EXPECT_EQ(p.wert, c.wert);
+    }
+    QLocale::setDefault(kept);
+}
+
 TEST(cntrlParam, ModbusRegisterOverflowsAboveIndex127)
 {
     EXPECT_EQ(object(50, 15).modbusadress(), 12830);

@@ -153,18 +153,33 @@ TEST_F(RecordWindowTabs, DelayConvertedToTicks)
     w.txtDelay_LostFocus();
     EXPECT_EQ(d.valDelay, 4);
     EXPECT_EQ(w.state().labelDelay, QStringLiteral("Delay 4"));
-    // Beyond the limit, or no number: the previous delay stays the delay, and
-    // the field shows it again, without a message.
-    w.txtDelay_Change(QStringLiteral("9000"));
-    w.txtDelay_LostFocus();
-    EXPECT_EQ(w.state().txtDelay, QStringLiteral("1"));
-    EXPECT_EQ(d.valDelay, 4);
-    w.txtDelay_Change(QStringLiteral("12abc")); // not 12
-    w.txtDelay_LostFocus();
-    EXPECT_EQ(w.state().txtDelay, QStringLiteral("1"));
-    EXPECT_EQ(d.valDelayMsec, 1);
+    // Beyond the limit, or a number its reading would take for another: the
+    // previous delay stays the delay, and the field shows it again, without
+    // a message.
+    for (const char* refused : {"9000", "-8000.5", "1,5", "0x10"}) {
+        SCOPED_TRACE(refused);
+        w.txtDelay_Change(QString::fromLatin1(refused));
+        w.txtDelay_LostFocus();
+        EXPECT_EQ(w.state().txtDelay, QStringLiteral("1"));
+        EXPECT_EQ(d.valDelay, 4);
+        EXPECT_EQ(d.valDelayMsec, 1);
+    }
     EXPECT_TRUE(app.messages.shown.empty());
     EXPECT_EQ(w.state().labelDelay, QStringLiteral("Delay 4"));
+    // The number the text begins with, none as 0, shown back in the field.
+    w.txtDelay_Change(QStringLiteral("12abc"));
+    w.txtDelay_LostFocus();
+    EXPECT_EQ(w.state().txtDelay, QStringLiteral("12"));
+    EXPECT_EQ(d.valDelay, 48);
+    w.txtDelay_Change(QStringLiteral("abc"));
+    w.txtDelay_LostFocus();
+    EXPECT_EQ(w.state().txtDelay, QStringLiteral("0"));
+    EXPECT_EQ(d.valDelay, 0);
+    EXPECT_EQ(w.state().labelDelay, QStringLiteral("Delay 0"));
+    w.txtDelay_Change(QStringLiteral("-1.1ms"));
+    w.txtDelay_LostFocus();
+    EXPECT_EQ(w.state().txtDelay, QStringLiteral("-1.1"));
+    EXPECT_EQ(d.valDelay, -5);
     w.txtDelay_Change(QStringLiteral("\u00A01.1")); // after a no-break space: 1.1 ms, not 0
     w.txtDelay_LostFocus();
     EXPECT_EQ(w.state().txtDelay, QStringLiteral("1.1"));

@@ -413,8 +413,8 @@ TEST_F(RecordingOnTheSimulatedDrive, AWindowTriggersSecondLevelIsAValueOfItsSign
 }
 
 // A level is the trigger signal's raw value, as the drive compares it: on a
-// signal of one decimal "15" is armed as 15 (not 150), and "1.5" is no raw
-// value: refused, nothing armed.
+// signal of one decimal "15" is armed as 15 (not 150), and "1.5" as the raw
+// value 1.5, which the link rounds to 2 (not 15).
 TEST_F(RecordingOnTheSimulatedDrive, ALevelOfASignalWithDecimalsIsItsRawValue)
 {
     pick("Ramp");
@@ -429,10 +429,9 @@ TEST_F(RecordingOnTheSimulatedDrive, ALevelOfASignalWithDecimalsIsItsRawValue)
 
     window.txtVal1_Change(QStringLiteral("1.5"));
     test.messages.shown.clear();
-    drive.clearAccessLog();
     window.Toolbar_ButtonClick(button::kStart);
-    ASSERT_TRUE(refusedWithOneMessage(QStringLiteral("1.5 is not a whole number")));
-    EXPECT_EQ(drive.value(50, 13), 15u);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(drive.value(50, 13), 2u);
 }
 
 // Each run of a continuous recording starts the next; Cancel while the next
@@ -504,9 +503,10 @@ TEST_F(RecordingOnTheSimulatedDrive, WithoutATriggerSignalTheRecordingStartsAtOn
     EXPECT_EQ(chart.channels[0].x.size(), 2048);
 }
 
-// A level or mask that is no whole number is named to the user and nothing
-// is armed: not 0 for letters, not the leading digits of "12abc".
-TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
+// A level or mask whose reading would take another number than the one it
+// writes is named to the user and nothing is armed: not 1 for "1,5", not 0
+// for "0x10" in a decimal field or "0X10" in a binary type's.
+TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueReadAsAnotherNumberArmsNothing)
 {
     pick("Ramp");
     window.cbTimebase_Click(0);
@@ -518,12 +518,12 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
         const char* named; // the refused text; nullptr: armed
     };
     const Row rows[] = {
-        {1, "abc", "0", "abc"},
-        {1, "12abc", "0", "12abc"},
-        {1, "", "0", ""},
-        {1, "1.5", "0", "1.5"},
-        {6, "100", "x", "x"},
-        {kBinaryOr, "0x00F0", "0xZZ", "0xZZ"},
+        {1, "1,5", "0", "1,5"},
+        {1, "0x10", "0", "0x10"},
+        {1, " -0x10", "0", "-0x10"},
+        {6, "100", "2,5", "2,5"},
+        {kBinaryOr, "0x00F0", "0X10", "0X10"},
+        {kBinaryAnd, "1,5", "0x10", "1,5"},
         {kBinaryOr, "0x00F0", "0x0010", nullptr},
     };
     for (const Row& row : rows) {
@@ -544,9 +544,8 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
         window.Toolbar_ButtonClick(button::kStart);
         // A mask or bit pattern may be hexadecimal, and its refusal says so.
         const bool binary = row.slope == kBinaryOr || row.slope == kBinaryAnd;
-        const QString start = !*row.named ? QStringLiteral("The field is empty")
-                              : binary    ? QString::fromLatin1(row.named) + QStringLiteral(" is neither a whole number nor 0x")
-                                          : QString::fromLatin1(row.named) + QStringLiteral(" is not a whole number");
+        const QString start = QString::fromLatin1(row.named) + (binary ? QStringLiteral(" is neither a whole number nor 0x")
+                                                                       : QStringLiteral(" is not a whole number"));
         ASSERT_TRUE(refusedWithOneMessage(start));
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
     }
@@ -592,11 +591,12 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesAreArmedAsChecked)
 }
 
 // The trigger delay is armed as the checker took it, in samples of the
-// timebase: a number after a blank the checker trims is that number, not 0; a
+// timebase: a number after a blank the checker trims is that number, not 0;
+// the number a text begins with, none as 0, shown back in the field; a
 // fraction of a millisecond rounds outward to whole samples. A delay out of
-// range, finer than a microsecond or no number is replaced, when the field is
-// left (as Start makes it be), by the delay taken before, which the field
-// shows again and Start arms, without a message.
+// range, or one read as another number than it writes, is replaced, when the
+// field is left (as Start makes it be), by the delay taken before, which the
+// field shows again and Start arms, without a message.
 TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
 {
     pick("Ramp");
@@ -607,19 +607,22 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
         const char* typed;
         std::int16_t ticks;  // in the drive afterwards
         const char* shownAfter; // the field after it was left; nullptr: as typed, trimmed
+        bool refused = false;   // the delay taken before (2.5 ms) stays
     };
     const Row rows[] = {
         {"\u00A05", 20, nullptr},
         {"\r1.1", 5, nullptr},
         {"\u3000-1.1", -5, nullptr},
+        {"0.0004", 0, nullptr},
+        {"1.0005", 4, nullptr},
+        {"12abc", 48, "12"},
+        {"", 0, "0"},
         {"2.5", 10, nullptr},
-        {"9000", 10, "2.5"},
-        {"99999", 10, "2.5"},
-        {"-8000.001", 10, "2.5"},
-        {"0.0004", 10, "2.5"},
-        {"1.0005", 10, "2.5"},
-        {"12abc", 10, "2.5"},
-        {"", 10, "2.5"},
+        {"9000", 10, "2.5", true},
+        {"99999", 10, "2.5", true},
+        {"-8000.001", 10, "2.5", true},
+        {"1,5", 10, "2.5", true},
+        {"0x10", 10, "2.5", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -636,17 +639,19 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
         EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), row.ticks);
         for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
-        if (row.shownAfter) {
+        if (row.refused) {
             EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2.5) << "the delay taken before";
         }
     }
 }
 
-// A level or mask reaches the trigger objects as typed, whatever the trigger
+// A level or mask reaches the trigger objects as read, whatever the trigger
 // signal (chosen by name or as a typed address) holds: within the signal's
-// range, beyond it within the 32-bit object, negative on an unsigned signal.
-// Only a text that is no whole number or that the 32-bit object cannot hold
-// is named, and nothing is armed.
+// range, beyond it within the 32-bit object, negative on an unsigned signal;
+// the number a text begins with (none is 0), a fraction as the link rounds
+// it, a bit pattern also as "0x" and its digits. Only a value the 32-bit
+// object cannot hold, or a text read as another number than it writes, is
+// named, and nothing is armed.
 TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesReachTheTriggerObjectsAsTypedWithinThirtyTwoBits)
 {
     using R = sim::RecorderBehaviour;
@@ -682,14 +687,25 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesReachTheTriggerObjectsAsTypedW
         {"Ramp", 6, "3000000000", "-2147483648", nullptr, 3000000000u, 0x80000000u},
         {"Constant", kBinaryAnd, "0xFFFFFFFF", "70000", nullptr, 70000, 0, 0xFFFFFFFFu},
         {"Tenths", kBinaryOr, "4294967295", "0x80000000", nullptr, 0, 0x80000000u, 0, 0xFFFFFFFFu},
+        // The number a text begins with; none is 0.
+        {"Constant", 1, "12abc", "0", nullptr, 12},
+        {"Constant", 1, "1e3", "0", nullptr, 1000},
+        {"Constant", 1, "abc", "0", nullptr, 0},
+        {"Constant", 6, "", "-7 mV", nullptr, 0, 0xFFFFFFF9u},
+        // A fraction as the link rounds it, halves to the even neighbour.
+        {"Constant", 7, "12.7", "-0.5", nullptr, 13, 0},
+        // A bit pattern: "0x" and its digits, or a number.
+        {"Constant", kBinaryAnd, "0xFFFF", "12", nullptr, 12, 0, 0xFFFFu},
+        {"Constant", kBinaryAnd, "0xF0", "0xZZ", nullptr, 0, 0, 0xF0u},
+        {"Constant", kBinaryAnd, "-16", "-100", nullptr, 0xFFFFFF9Cu, 0, 0xFFFFFFF0u},
         // Beyond 32 bits.
         {"Ramp", 1, "4294967296", "0", "4294967296 lies outside the range -2147483648 to 4294967295."},
         {"Constant", 6, "0", "-2147483649", "-2147483649 lies outside the range -2147483648 to 4294967295."},
-        {"Pattern", kBinaryOr, "0x100000000", "0", "0x100000000 is neither a whole number nor 0x"},
-        // No number.
-        {"Constant", 1, "12abc", "0", "12abc is not a whole number"},
-        {"Ramp", 1, "1e3", "0", "1e3 is not a whole number"},
-        {"Constant", kBinaryAnd, "0xF0", "0xZZ", "0xZZ is neither a whole number nor 0x"},
+        {"Pattern", kBinaryOr, "0x100000000", "0", "0x100000000 lies outside the range -2147483648 to 4294967295."},
+        // Read as another number than the one written.
+        {"Constant", 1, "1,5", "0", "1,5 is not a whole number"},
+        {"Constant", 1, "0x10", "0", "0x10 is not a whole number"},
+        {"Constant", kBinaryAnd, "0X10", "0", "0X10 is neither a whole number nor 0x"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.trigger + std::string(" ") + row.val1 + " / " + row.val2);
@@ -754,11 +770,11 @@ TEST_F(RecordingOnTheSimulatedDrive, ARefusedLevelKeepsTheAcceptedOneWhichTheFil
     window.cbTrigger_Click(0); // no trigger signal: the recording ends at once
     window.cbSlope_Click(1);
     window.txtVal1_Change(QStringLiteral("1500"));
-    window.txtVal1_Change(QStringLiteral("1500x"));
+    window.txtVal1_Change(QStringLiteral("1500,5"));
     EXPECT_EQ(rec.gTrigger.Dialog.valVal1, 1500);
     window.Toolbar_ButtonClick(button::kStart);
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("1500x is not a whole number")));
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("1500,5 is not a whole number")));
     EXPECT_NE(drive.value(50, 13), 1500u);
     test.messages.shown.clear();
 
@@ -804,10 +820,12 @@ TEST_F(RecordingOnTheSimulatedDrive, StartWithNoSignalRecordsNoChannelAndTheDeco
     EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
 }
 
-// The test signal's values reach the generator as typed, and a value it
-// cannot take is named to the user with nothing written: not 0 for letters,
-// not the leading digits, not a range cut at its decimal point; neither from
-// the tab's start button nor with a recording that starts the signal.
+// The test signal's values reach the generator as read: the number a text
+// begins with (none is 0), a fraction as the link rounds it, the range times
+// 10 to the power of its decimals. A value the generator cannot take, or a
+// text read as another number than it writes, is named to the user with
+// nothing written; neither from the tab's start button nor with a recording
+// that starts the signal.
 TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalStarts)
 {
     pick("Ramp");
@@ -842,10 +860,10 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
         const char* message; // how the refusal begins
     };
     const Row rows[] = {
-        {"abc", "0", "100", "3", "1.0", "abc is not a whole number"},
-        {"", "0", "100", "3", "1.0", "The field is empty"},
-        {"500", "12abc", "100", "3", "1.0", "12abc is not a whole number"},
-        {"1.5", "0", "100", "3", "1.0", "1.5 is not a whole number"},
+        {"1,5", "0", "100", "3", "1.0", "1,5 is not a whole number"},
+        {"500", "0x10", "100", "3", "1.0", "0x10 is not a whole number"},
+        {"500", "0", "100", "0X3", "1.0", "0X3 is not a whole number"},
+        {"40000", "0", "100", "3", "1.0", "40000 lies outside the range -32768 to 32767"},
         {"500", "0", "99999", "3", "1.0", "99999 lies outside the range 0 to 65535"},
         {"500", "0", "100", "-5", "1.0", "-5 lies outside the range 0 to 65535"},
     };
@@ -881,9 +899,10 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
     EXPECT_EQ(drive.value(46, 7), 500u);
     EXPECT_EQ(drive.value(46, 3), 25u);
 
-    // A range the checker refuses is replaced, when its field is left, by the
-    // range taken before (1.0 here), which the generator then gets.
-    for (const char* range : {"1.55", "abc"}) {
+    // A range that is no number, or one the object cannot hold, is replaced,
+    // when its field is left, by the range taken before (1.0 here), which the
+    // generator then gets.
+    for (const char* range : {"abc", "", "1,5", "6553.6"}) {
         SCOPED_TRACE(range);
         type("500", "0", "100", "3", range);
         EXPECT_EQ(window.state().txtRange, QStringLiteral("1.0"));
@@ -892,6 +911,19 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
         for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
         EXPECT_EQ(drive.value(46, 3), 10u);
     }
+
+    // The number a text begins with, none as 0; fractions as the link rounds
+    // them (100.5 to 100, 15.5 to 16).
+    type("abc", "12abc", "100.5", "", "1.55");
+    EXPECT_EQ(window.state().txtRange, QStringLiteral("1.6"));
+    test.messages.shown.clear();
+    window.buttonStart_Click();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(drive.value(46, 7), 0u);
+    EXPECT_EQ(drive.value(46, 8), 12u);
+    EXPECT_EQ(drive.value(46, 6), 100u);
+    EXPECT_EQ(drive.value(46, 1), 0u);
+    EXPECT_EQ(drive.value(46, 3), 16u);
 }
 
 // A drive whose tune type the list has no entry for: the load ends there

@@ -21,9 +21,17 @@ TEST(SignalTexts, SignalAddresses)
         {"U16:50.4", true, false, "UINT16", 50, 4},
         {"S32:28.2 actual speed", true, false, "INT32", 28, 2},
         {"U32: 12 .-3", true, false, "UINT32", 12, -3},
-        {"S16:50.4.5", false, false, "INT16", 0, 0}, // 4.5 is no whole number
+        // Rounded to whole numbers, halves to the even neighbour.
+        {"S16:50.4.5", true, false, "INT16", 50, 4},
+        {"S16:50.5.5", true, false, "INT16", 50, 6},
+        {"S16:-2.3.49", true, false, "INT16", -2, 3},
+        {"S16:-2.-3.5", true, false, "INT16", -2, -4},
+        {"U16:1.32767.4", true, false, "UINT16", 1, 32767},
+        {"U16:1.32767.5", false, true, "UINT16", 0, 0}, // 32768: beyond 16 bits
         {"S16:\u00a050.\u30004", true, false, "INT16", 50, 4}, // any blank around a number
         {"S16:50.1e1", false, false, "INT16", 0, 0}, // digits only
+        {"S16:50.4abc", false, false, "INT16", 0, 0}, // a number as a whole, not its beginning
+        {"S16:50.4,5", false, false, "INT16", 0, 0},
         {"u16:50.4", false, false, "", 0, 0},        // type codes are case-sensitive
         {"X16:28.2", false, false, "", 0, 0},
         {"U16:50.x", false, false, "UINT16", 0, 0},  // data type already set
@@ -48,8 +56,12 @@ TEST(SignalTexts, TriggerAddresses)
 {
     EXPECT_TRUE(parseTriggerAddress(QStringLiteral("28.2")).ok);
     EXPECT_EQ(parseTriggerAddress(QStringLiteral("28.2 ")).subindex, 2);
-    EXPECT_FALSE(parseTriggerAddress(QStringLiteral("50.4.5")).ok);
-    EXPECT_FALSE(parseTriggerAddress(QStringLiteral("50.4.5")).failed);
+    // The part after the first "." is one number, rounded halves to even.
+    EXPECT_TRUE(parseTriggerAddress(QStringLiteral("50.4.5")).ok);
+    EXPECT_EQ(parseTriggerAddress(QStringLiteral("50.4.5")).subindex, 4);
+    EXPECT_EQ(parseTriggerAddress(QStringLiteral("49.5.7")).subindex, 6);
+    EXPECT_FALSE(parseTriggerAddress(QStringLiteral("50.4.5.")).ok);
+    EXPECT_FALSE(parseTriggerAddress(QStringLiteral("50.4.5.")).failed);
     EXPECT_EQ(parseTriggerAddress(QString::fromUtf8("\r50.\v4")).subindex, 4);
     EXPECT_TRUE(parseTriggerAddress(QStringLiteral("50.-32769")).overflow);
     EXPECT_EQ(parseTriggerAddress(QStringLiteral("-32768.32767")).index, -32768);

@@ -23,7 +23,7 @@ TEST_F(TuneTab, EachLoopKeepsItsOwnValues)
     RecordWindowLogic& w = *logic;
     w.cbTuneTyp_Click(1); // speed control
     w.txtAmp_Change(QStringLiteral("15"));
-    w.txtAmp_Change(QStringLiteral("1,5")); // no number here: refused, the value stays
+    w.txtAmp_Change(QStringLiteral("1,5")); // 1 for one and a half: refused, the value stays
     w.txtOffset_Change(QStringLiteral("7"));
     w.txtPeriod_Change(QStringLiteral("20"));
     EXPECT_EQ(rec.gTuning.Dialog.valAmplitude, 15);
@@ -137,17 +137,22 @@ TEST_F(TuneTab, SamplingIntervalSelectsTheTimebase)
     }
 }
 
-// The range is taken on leaving its field; a text the checker refuses leaves
-// the range as it was, which the field shows again.
+// The range is taken on leaving its field, times 10 to the power of its
+// decimals and not rounded; a text that is no number, or one the object
+// cannot hold, leaves the range as it was, which the field shows again.
 TEST_F(TuneTab, RangeTakenOnLeavingTheField)
 {
     RecordWindowLogic& w = *logic;
-    w.txtRange_Change(QStringLiteral("2.5"));
-    EXPECT_NE(rec.gTuning.Dialog.valRange, 25);
+    w.txtRange_Change(QStringLiteral("2.55"));
+    EXPECT_NE(rec.gTuning.Dialog.valRange, 25.5);
     w.txtRange_LostFocus();
-    EXPECT_EQ(rec.gTuning.Dialog.valRange, 25); // one decimal
+    EXPECT_EQ(rec.gTuning.Dialog.valRange, 25.5); // one decimal, the rest kept
+    EXPECT_EQ(w.state().txtRange, QStringLiteral("2.6"));
+    w.txtRange_Change(QStringLiteral("2.5"));
+    w.txtRange_LostFocus();
+    EXPECT_EQ(rec.gTuning.Dialog.valRange, 25);
     EXPECT_EQ(w.state().txtRange, QStringLiteral("2.5"));
-    for (const char* refused : {"2.55", "abc", "", "99999"}) {
+    for (const char* refused : {"abc", "", "99999", "1,5", "2.5x"}) {
         SCOPED_TRACE(refused);
         w.txtRange_Change(QString::fromLatin1(refused));
         w.txtRange_LostFocus();
